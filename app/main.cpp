@@ -1,0 +1,22 @@
+// ondes: mechanical waves for the physics classroom. Opens on the transverse-wave screen.
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include "app/forms.h"
+#include "qtbackend/qt_presenter.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans")));
+    // The toolkit ends the program when its last form goes, not Qt when its last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    ondes::qt::QtPresenter presenter;
+    ondes::Toolkit toolkit(ondes::programForms(), presenter);
+    presenter.attach(toolkit);
+    toolkit.start(ondes::startupForm);
+    if (toolkit.ended()) return 0;
+    return QApplication::exec();
+}

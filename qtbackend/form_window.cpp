@@ -1,0 +1,239 @@
+#include "form_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "screen/toolkit.h"
+
+namespace ondes::qt {
+
+namespace {
+
+QString rgb(Colour c) { return toQColor(c).name(); }
+
+std::vector<const Control*> windowlessIn(const Form& form, const Frame* container) {
+    std::vector<const Control*> out;
+    for (auto& c : form.controls()) {
+        if (c->windowless() && c->container() == container) out.push_back(c.get());
+    }
+    return out;
+}
+
+// The frame's etched border, classic style: a dark line with a light one beside it.
+void paintEtchedBorder(QPainter& p, QRect r) {
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(r.adjusted(0, 0, -2, -2));
+    p.setPen(Qt::white);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+}
+
+}  // namespace
+
+FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent)
+    : QWidget(parent), frame_(frame), painter_(std::move(windowless)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrameWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(frame_.backColor()));
+    const FrameDesign& d = frame_.design();
+    if (d.caption.empty()) {
+        paintEtchedBorder(p, rect());
+    } else {
+        const QFont f = toQFont(d.font);
+        const QFontMetrics fm(f);
+        paintEtchedBorder(p, rect().adjusted(0, fm.height() / 2, 0, 0));
+        const QString text = shownCaption(d.caption, d.font);
+        const QRect textBox(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
+        p.fillRect(textBox, toQColor(d.backColor));
+        p.setFont(f);
+        p.setPen(toQColor(d.foreColor));
+        p.drawText(textBox, Qt::AlignCenter, text);
+    }
+    painter_.paint(p);
+}
+
+FormWindow::FormWindow(Form& form, Toolkit& toolkit)
+    : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(QString::fromStdString(form.caption()));
+    build();
+    sync();
+}
+
+void FormWindow::build() {
+    // Design order is stacking order: a later sibling stands over an earlier one.
+    struct Tab {
+        int index;
+        std::size_t order;
+        QWidget* widget;
+    };
+    std::vector<Tab> tabs;
+    for (auto& owned : form_->controls()) {
+        Control* c = owned.get();
+        QWidget* parent = c->container() ? widgetFor(*c->container()) : this;
+        QWidget* w = nullptr;
+        int tabIndex = -1;
+        switch (c->kind()) {
+            case Kind::Frame: {
+                auto* fw = new FrameWidget(static_cast<Frame&>(*c), windowlessIn(*form_, static_cast<Frame*>(c)), parent);
+                frames_.push_back(fw);
+                w = fw;
+                break;
+            }
+            case Kind::CommandButton: {
+                auto& b = static_cast<CommandButton&>(*c);
+                auto* pb = new QPushButton(QString::fromStdString(b.design().caption), parent);
+                pb->setFont(toQFont(b.design().font));
+                const QColor face = toQColor(b.design().backColor);
+                pb->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
+                                                 " border: 2px outset %2; }"
+                                                 "QPushButton:pressed { border-style: inset; }"
+                                                 "QPushButton:focus { border-color: %3; }")
+                                      .arg(face.name(), face.darker(130).name(), face.darker(170).name()));
+                // One press is one Click, however fast the presses come: the window system's
+                // double-click reaches QPushButton as a second press.
+                QObject::connect(pb, &QPushButton::clicked, this, [this, &b] { toolkit_.click(b); });
+                tabIndex = b.design().tabIndex;
+                w = pb;
+                break;
+            }
+            case Kind::OptionButton: {
+                auto& o = static_cast<OptionButton&>(*c);
+                auto* rb = new QRadioButton(QString::fromStdString(o.design().caption), parent);
+                rb->setFont(toQFont(o.design().font));
+                rb->setStyleSheet(QStringLiteral("QRadioButton { color: %1; background-color: %2; }")
+                                      .arg(rgb(o.design().foreColor), rgb(o.design().backColor)));
+                QObject::connect(rb, &QRadioButton::clicked, this, [this, &o] { toolkit_.click(o); });
+                tabIndex = o.design().tabIndex;
+                w = rb;
+                break;
+            }
+            case Kind::HScrollBar: {
+                auto& s = static_cast<HScrollBar&>(*c);
+                auto* sb = new QScrollBar(Qt::Horizontal, parent);
+                sb->setRange(s.min(), s.max());
+                sb->setSingleStep(s.smallChange());
+                sb->setPageStep(s.largeChange());
+                sb->setValue(s.value());
+                // No handler listens to the scroll bar: the model only keeps the value.
+                QObject::connect(sb, &QScrollBar::valueChanged, this, [&s](int v) { s.setValue(v); });
+                tabIndex = s.design().tabIndex;
+                w = sb;
+                break;
+            }
+            default: break;
+        }
+        if (!w) continue;
+        widgets_.emplace(c, w);
+        if (w->focusPolicy() != Qt::NoFocus) tabs.push_back({tabIndex, tabs.size(), w});
+    }
+    std::stable_sort(tabs.begin(), tabs.end(), [](const Tab& a, const Tab& b) {
+        if ((a.index < 0) != (b.index < 0)) return a.index >= 0;
+        return a.index < b.index;
+    });
+    for (std::size_t i = 1; i < tabs.size(); ++i) QWidget::setTabOrder(tabs[i - 1].widget, tabs[i].widget);
+    framePaintedRevisions_.assign(frames_.size(), ~std::uint64_t{0});
+}
+
+QWidget* FormWindow::widgetFor(const Control& c) const {
+    auto it = widgets_.find(&c);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void FormWindow::applyGeometry() {
+    if (form_->windowState() == WindowState::Maximized) {
+        // Sized here too, so that it covers the display where no window manager runs.
+        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s && geometry() != s->availableGeometry()) setGeometry(s->availableGeometry());
+        return;
+    }
+    // Width and Height are the outer size; what the window manager adds is known once shown.
+    const QSize decoration = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()});
+    const QSize client(std::max(1, outer.width() - decoration.width()), std::max(1, outer.height() - decoration.height()));
+    if (pos() != outer.topLeft()) move(outer.topLeft());
+    if (size() != client) resize(client);
+}
+
+void FormWindow::sync() {
+    if (!form_) return;
+    if (form_->revision() != syncedRevision_) {
+        syncedRevision_ = form_->revision();
+        applyGeometry();
+        for (auto [c, w] : widgets_) {
+            const auto* box = static_cast<const BoxControl*>(c);
+            const QRect g = pxRect(box->rect());
+            if (w->geometry() != g) w->setGeometry(g);
+            if (w->isVisibleTo(this) != c->visible()) w->setVisible(c->visible());
+            if (c->kind() == Kind::OptionButton) {
+                auto* rb = static_cast<QRadioButton*>(w);
+                const bool v = static_cast<const OptionButton*>(c)->value();
+                if (rb->isChecked() != v) {
+                    // An exclusive button refuses to be unchecked directly.
+                    rb->setAutoExclusive(false);
+                    rb->setChecked(v);
+                    rb->setAutoExclusive(true);
+                }
+            } else if (c->kind() == Kind::HScrollBar) {
+                auto* sb = static_cast<QScrollBar*>(w);
+                const QSignalBlocker quiet(sb);
+                sb->setValue(static_cast<const HScrollBar*>(c)->value());
+            }
+        }
+    }
+    if (form_->paintRevision() != paintedRevision_) {
+        paintedRevision_ = form_->paintRevision();
+        update();
+    }
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (frames_[i]->frame().paintRevision() != framePaintedRevisions_[i]) {
+            framePaintedRevisions_[i] = frames_[i]->frame().paintRevision();
+            frames_[i]->update();
+        }
+    }
+}
+
+void FormWindow::showInFront() {
+    if (!form_) return;
+    if (form_->windowState() == WindowState::Maximized) {
+        applyGeometry();
+        showMaximized();
+    } else {
+        show();
+        applyGeometry();
+    }
+    raise();
+    activateWindow();
+}
+
+void FormWindow::detach() {
+    form_ = nullptr;
+    for (auto [c, w] : widgets_) w->disconnect(this);
+    widgets_.clear();
+    frames_.clear();
+    hide();
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    if (!form_) return;
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(form_->backColor()));
+    painter_.paint(p);
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    // The toolkit decides: closing through the window frame unloads the form.
+    e->ignore();
+    if (form_) toolkit_.close(*form_);
+}
+
+}  // namespace ondes::qt

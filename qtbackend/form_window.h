@@ -1,0 +1,68 @@
+/** \file form_window.h
+ *  \brief One loaded form as a real top-level window. Frames, buttons, option buttons and the
+ *  scroll bar are child widgets; shapes, lines and labels are painted by their container, so
+ *  a frame covers what lies under it on the form.
+ */
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "painting.h"
+#include "screen/form.h"
+
+namespace ondes {
+class Toolkit;
+}
+
+namespace ondes::qt {
+
+/// A frame: its background, border and caption, then what it holds, clipped to it.
+class FrameWidget final : public QWidget {
+public:
+    FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent);
+    const Frame& frame() const { return frame_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    const Frame& frame_;
+    ContainerPainter painter_;
+};
+
+class FormWindow final : public QWidget {
+public:
+    FormWindow(Form& form, Toolkit& toolkit);
+
+    /// The form is going away: the window stops reading it and hides.
+    void detach();
+    Form* form() const { return form_; }
+    /// Brings the window's widgets and geometry in line with the model, and asks for a repaint
+    /// of every container whose windowless controls changed since the last time.
+    void sync();
+    void showInFront();
+    /// The widget that stands for a control with a window (frame, button, option, scroll bar).
+    QWidget* widgetFor(const Control& c) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void build();
+    void applyGeometry();
+
+    Form* form_;
+    Toolkit& toolkit_;
+    ContainerPainter painter_;
+    std::unordered_map<const Control*, QWidget*> widgets_;
+    std::vector<FrameWidget*> frames_;
+    std::uint64_t syncedRevision_ = ~std::uint64_t{0};
+    std::uint64_t paintedRevision_ = ~std::uint64_t{0};
+    std::vector<std::uint64_t> framePaintedRevisions_;
+};
+
+}  // namespace ondes::qt

@@ -1,0 +1,148 @@
+#include "painting.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace ondes::qt {
+
+int px(float twips) { return static_cast<int>(std::lround(twips / twipsPerPixel)); }
+
+QRect pxRect(const Rect& r) {
+    const int x0 = px(r.left), y0 = px(r.top);
+    return QRect(x0, y0, px(r.left + r.width) - x0, px(r.top + r.height) - y0);
+}
+
+QColor toQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QFont toQFont(const Font& f) {
+    QFont q(QStringLiteral("Liberation Sans"));
+    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 20 / twipsPerPixel))));
+    q.setBold(f.bold);
+    return q;
+}
+
+QString shownCaption(const std::string& caption, const Font& f) {
+    QString s = QString::fromStdString(caption);
+    if (f.symbol) s.replace(QLatin1Char('l'), QChar(0x03BB));
+    return s;
+}
+
+namespace {
+
+// Everything that decides how a marker looks, apart from where it stands.
+struct SpriteKey {
+    int shape, w, h, backStyle, borderStyle, borderWidth;
+    Colour back, border;
+    qreal dpr;
+    bool operator==(const SpriteKey&) const = default;
+};
+
+struct SpriteKeyHash {
+    std::size_t operator()(const SpriteKey& k) const {
+        std::size_t h = std::hash<qreal>{}(k.dpr);
+        for (std::size_t v : {std::size_t(k.shape), std::size_t(k.w), std::size_t(k.h), std::size_t(k.backStyle),
+                              std::size_t(k.borderStyle), std::size_t(k.borderWidth), std::size_t(k.back),
+                              std::size_t(k.border)}) {
+            h = h * 1000003u ^ v;
+        }
+        return h;
+    }
+};
+
+struct Sprite {
+    QPixmap pixmap;
+    int margin;  // pixels of border that stand outside the box
+};
+
+// Square, circle and rounded square stand centred in their box, their side the box's smaller one.
+bool keepsSquare(int shape) { return shape == 1 || shape == 3 || shape == 5; }
+
+Sprite render(const SpriteKey& k) {
+    const int m = k.borderWidth + 1;
+    QPixmap pm(QSize(k.w + 2 * m, k.h + 2 * m) * k.dpr);
+    pm.setDevicePixelRatio(k.dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.translate(m, m);
+    const int bw = k.borderWidth;
+    const bool inside = k.borderStyle == 6;
+    if (k.shape == 0 || k.shape == 1) {
+        // A solid border is centred on the outline; inside, it stays within the box.
+        const QRect outer = inside ? QRect(0, 0, k.w, k.h)
+                                   : QRect(-bw / 2, -bw / 2, k.w + 2 * (bw / 2), k.h + 2 * (bw / 2));
+        const QRect inner = outer.adjusted(bw, bw, -bw, -bw);
+        p.fillRect(outer, toQColor(k.border));
+        if (inner.isValid()) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(inner, k.backStyle == 1 ? toQColor(k.back) : QColor(Qt::transparent));
+        }
+    } else {
+        p.setRenderHint(QPainter::Antialiasing);
+        QRectF box(0, 0, k.w, k.h);
+        if (inside) box.adjust(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+        p.setPen(bw > 0 ? QPen(toQColor(k.border), bw) : QPen(Qt::NoPen));
+        p.setBrush(k.backStyle == 1 ? QBrush(toQColor(k.back)) : QBrush(Qt::NoBrush));
+        if (k.shape == 2 || k.shape == 3) {
+            p.drawEllipse(box);
+        } else {
+            const qreal r = std::min(box.width(), box.height()) / 4;
+            p.drawRoundedRect(box, r, r);
+        }
+    }
+    return {pm, m};
+}
+
+const Sprite& sprite(const SpriteKey& k) {
+    static std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> cache;
+    auto it = cache.find(k);
+    if (it == cache.end()) it = cache.emplace(k, render(k)).first;
+    return it->second;
+}
+
+void paintShape(QPainter& p, const Shape& s, qreal dpr) {
+    QRect box = pxRect(s.rect());
+    if (keepsSquare(s.shape())) {
+        const int side = std::min(box.width(), box.height());
+        box = QRect(box.x() + (box.width() - side) / 2, box.y() + (box.height() - side) / 2, side, side);
+    }
+    const SpriteKey key{s.shape(), box.width(), box.height(), s.backStyle(), s.borderStyle(),
+                        s.borderWidth(), s.backColor(), s.borderColor(), dpr};
+    const Sprite& sp = sprite(key);
+    p.drawPixmap(box.x() - sp.margin, box.y() - sp.margin, sp.pixmap);
+}
+
+void paintLine(QPainter& p, const Line& l) {
+    QPen pen(toQColor(l.borderColor()), std::max(1, l.borderWidth()));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(QPoint(px(l.x1()), px(l.y1())), QPoint(px(l.x2()), px(l.y2())));
+}
+
+void paintLabel(QPainter& p, const Label& l) {
+    const QRect box = pxRect(l.rect());
+    p.fillRect(box, toQColor(l.design().backColor));
+    p.setPen(toQColor(l.design().foreColor));
+    p.setFont(toQFont(l.design().font));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCaption(l.design().caption, l.design().font));
+}
+
+}  // namespace
+
+void ContainerPainter::paint(QPainter& p) const {
+    const qreal dpr = p.device()->devicePixelRatioF();
+    for (const Control* c : controls_) {
+        if (!c->visible()) continue;
+        switch (c->kind()) {
+            case Kind::Shape: paintShape(p, static_cast<const Shape&>(*c), dpr); break;
+            case Kind::Line: paintLine(p, static_cast<const Line&>(*c)); break;
+            case Kind::Label: paintLabel(p, static_cast<const Label&>(*c)); break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace ondes::qt

@@ -1,0 +1,41 @@
+/** \file painting.h
+ *  \brief Drawing the windowless controls (shapes, lines, labels) of one container, and the
+ *  conversions from the model's twips, colours and fonts to Qt's.
+ */
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <vector>
+
+#include "screen/controls.h"
+
+class QPainter;
+
+namespace ondes::qt {
+
+inline constexpr float twipsPerPixel = 15;
+
+/// Twips to logical pixels, rounded to the nearest whole pixel.
+int px(float twips);
+/// A box in twips as whole pixels; both edges are rounded, so neighbours share edges.
+QRect pxRect(const Rect& r);
+QColor toQColor(Colour c);
+/// The classic faces map to Liberation Sans; a point is 20 twips.
+QFont toQFont(const Font& f);
+/// What a caption shows: the symbol set's "l" is lambda.
+QString shownCaption(const std::string& caption, const Font& f);
+
+/// Paints, in design order, the windowless controls that one container holds. Markers are
+/// drawn from cached sprites at whole-pixel positions: a frame of 243 markers is a few blits.
+class ContainerPainter {
+public:
+    explicit ContainerPainter(std::vector<const Control*> windowless) : controls_(std::move(windowless)) {}
+    void paint(QPainter& p) const;
+
+private:
+    std::vector<const Control*> controls_;
+};
+
+}  // namespace ondes::qt

@@ -1,0 +1,87 @@
+#include "qt_presenter.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace ondes::qt {
+
+namespace {
+constexpr double framePeriod = 1000.0 / QtPresenter::framesPerSecond;
+}
+
+QtPresenter::QtPresenter() {
+    clock_.setSingleShot(true);
+    clock_.setTimerType(Qt::PreciseTimer);
+    connect(&clock_, &QTimer::timeout, this, &QtPresenter::frame);
+    elapsed_.start();
+}
+
+QtPresenter::~QtPresenter() {
+    for (auto& w : windows_) delete w.data();
+}
+
+Size QtPresenter::display() const {
+    // The screen of the window in front, else the primary one; in twips.
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (QWidget* active = QApplication::activeWindow()) s = active->screen();
+    const QRect g = s ? s->geometry() : QRect(0, 0, 800, 600);
+    return {g.width() * twipsPerPixel, g.height() * twipsPerPixel};
+}
+
+FormWindow* QtPresenter::window(const Form& form) const {
+    for (auto& w : windows_) {
+        if (w && w->form() == &form) return w;
+    }
+    return nullptr;
+}
+
+void QtPresenter::loaded(Form& form) { windows_.push_back(new FormWindow(form, *toolkit_)); }
+
+void QtPresenter::shown(Form& form) {
+    if (FormWindow* w = window(form)) {
+        w->sync();
+        w->showInFront();
+    }
+}
+
+void QtPresenter::unloading(Form& form) {
+    // The window may be the sender of the click being handled: it goes when control returns
+    // to the event loop, and reads nothing of the form until then.
+    FormWindow* w = window(form);
+    if (!w) return;
+    w->detach();
+    w->deleteLater();
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+}
+
+void QtPresenter::settled() {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), nullptr), windows_.end());
+    for (auto& w : windows_) w->sync();
+    if (toolkit_->ended()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (!inFrame_ && !clock_.isActive() && toolkit_->anyTimerEnabled()) {
+        deadline_ = elapsed_.nsecsElapsed() / 1e6 + framePeriod;
+        clock_.start(static_cast<int>(std::ceil(framePeriod)));
+    }
+}
+
+void QtPresenter::frame() {
+    const double now = elapsed_.nsecsElapsed() / 1e6;
+    ++ticks_;
+    inFrame_ = true;
+    toolkit_->tick(now);
+    inFrame_ = false;
+    if (!toolkit_->anyTimerEnabled()) return;
+    // Due times stay on a fixed grid so the average rate is exact; a late step skips the
+    // ticks it missed instead of letting them queue up.
+    deadline_ += framePeriod;
+    const double after = elapsed_.nsecsElapsed() / 1e6;
+    while (deadline_ < after) deadline_ += framePeriod;
+    clock_.start(std::max(0, static_cast<int>(std::lround(deadline_ - after))));
+}
+
+}  // namespace ondes::qt

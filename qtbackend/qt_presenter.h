@@ -1,0 +1,50 @@
+/** \file qt_presenter.h
+ *  \brief Shows the toolkit's forms with Qt Widgets, and drives its timers from one precise
+ *  frame clock: the platform's fastest timer rate is one tick per displayed frame, 60 a second.
+ */
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+#include "form_window.h"
+#include "screen/toolkit.h"
+
+namespace ondes::qt {
+
+class QtPresenter final : public QObject, public Presenter {
+public:
+    static constexpr double framesPerSecond = 60;
+
+    QtPresenter();
+    ~QtPresenter() override;
+    /// The toolkit whose forms this shows; set once, before the first form loads.
+    void attach(Toolkit& toolkit) { toolkit_ = &toolkit; }
+
+    Size display() const override;
+    void loaded(Form& form) override;
+    void shown(Form& form) override;
+    void unloading(Form& form) override;
+    void settled() override;
+
+    /// The window of a loaded form, nullptr for any other.
+    FormWindow* window(const Form& form) const;
+    /// Ticks delivered so far by the frame clock.
+    long long ticks() const { return ticks_; }
+
+private:
+    void frame();
+
+    Toolkit* toolkit_ = nullptr;
+    std::vector<QPointer<FormWindow>> windows_;
+    QTimer clock_;
+    QElapsedTimer elapsed_;
+    double deadline_ = 0;  // ms on elapsed_ at which the next tick is due
+    long long ticks_ = 0;
+    bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
+};
+
+}  // namespace ondes::qt

@@ -1,0 +1,58 @@
+#include "form.h"
+
+#include "toolkit.h"
+
+namespace ondes {
+
+Form::Form(Toolkit& toolkit, std::string name, FormDesign design)
+    : toolkit_(&toolkit), name_(std::move(name)), design_(std::move(design)), rect_(design_.at) {}
+
+Form::~Form() = default;
+
+void Form::touched(const Control& c) {
+    ++revision_;
+    if (!c.windowless()) return;
+    if (Frame* f = c.container()) {
+        ++f->paintRevision_;
+    } else {
+        ++paintRevision_;
+    }
+}
+
+template <class C, class... A>
+C& Form::add(A&&... args) {
+    auto owned = std::make_unique<C>(*this, std::forward<A>(args)...);
+    C& c = *owned;
+    controls_.push_back(std::move(owned));
+    return c;
+}
+
+Frame& Form::frame(std::string name, FrameDesign d, Frame* in) { return add<Frame>(in, std::move(name), -1, std::move(d)); }
+
+Shape& Form::shape(std::string name, int index, const ShapeDesign& d, Frame* in) {
+    return add<Shape>(in, std::move(name), index, d);
+}
+
+Line& Form::line(std::string name, int index, const LineDesign& d, Frame* in) {
+    return add<Line>(in, std::move(name), index, d);
+}
+
+Label& Form::label(std::string name, LabelDesign d, Frame* in) { return add<Label>(in, std::move(name), -1, std::move(d)); }
+
+CommandButton& Form::button(std::string name, ButtonDesign d, std::function<void()> onClick, Frame* in) {
+    return add<CommandButton>(in, std::move(name), -1, std::move(d), std::move(onClick));
+}
+
+OptionButton& Form::option(std::string name, OptionDesign d, std::function<void()> onClick, Frame* in) {
+    return add<OptionButton>(in, std::move(name), -1, std::move(d), std::move(onClick));
+}
+
+HScrollBar& Form::scrollBar(std::string name, ScrollDesign d, Frame* in) {
+    return add<HScrollBar>(in, std::move(name), -1, d);
+}
+
+Timer& Form::timer(std::string name, TimerDesign d, std::function<void()> onTimer) {
+    return add<Timer>(std::move(name), -1, d, std::move(onTimer));
+}
+
+}  // namespace ondes

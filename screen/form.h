@@ -1,0 +1,94 @@
+/** \file form.h
+ *  \brief A form: a top-level window holding controls at design positions. A form's layout is
+ *  built in its constructor (the design values); Form_Load runs when the toolkit loads it.
+ */
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls.h"
+
+namespace ondes {
+
+class Toolkit;
+
+enum class WindowState { Normal, Maximized };
+
+struct FormDesign {
+    std::string caption{};
+    Colour backColor = colours::buttonFace;
+    Colour foreColor = colours::windowText;
+    Rect at{60, 450, 4680, 3090};  ///< outer size, border and title bar included
+    WindowState windowState = WindowState::Normal;
+};
+
+class Form {
+public:
+    Form(Toolkit& toolkit, std::string name, FormDesign design);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    const std::string& name() const { return name_; }
+    const FormDesign& design() const { return design_; }
+    const std::string& caption() const { return design_.caption; }
+    Colour backColor() const { return design_.backColor; }
+    WindowState windowState() const { return design_.windowState; }
+
+    float left() const { return rect_.left; }
+    float top() const { return rect_.top; }
+    float width() const { return rect_.width; }
+    float height() const { return rect_.height; }
+    void setLeft(double v) { rect_.left = static_cast<float>(v); ++revision_; }
+    void setTop(double v) { rect_.top = static_cast<float>(v); ++revision_; }
+    void setWidth(double v) { rect_.width = static_cast<float>(v); ++revision_; }
+    void setHeight(double v) { rect_.height = static_cast<float>(v); ++revision_; }
+
+    bool loaded() const { return loaded_; }
+    bool shown() const { return shown_; }
+
+    /// Every control, in design order (later ones are drawn over earlier siblings).
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+    /// Bumped by any property write on the form or one of its controls.
+    std::uint64_t revision() const { return revision_; }
+    /// Bumped when a windowless control placed on the form itself changes.
+    std::uint64_t paintRevision() const { return paintRevision_; }
+
+    Toolkit& toolkit() const { return *toolkit_; }
+
+    /// Runs once when the toolkit loads the form, after every control exists.
+    virtual void Form_Load() {}
+
+protected:
+    Frame& frame(std::string name, FrameDesign d, Frame* in = nullptr);
+    Shape& shape(std::string name, int index, const ShapeDesign& d, Frame* in = nullptr);
+    Line& line(std::string name, int index, const LineDesign& d, Frame* in = nullptr);
+    Label& label(std::string name, LabelDesign d, Frame* in = nullptr);
+    CommandButton& button(std::string name, ButtonDesign d, std::function<void()> onClick, Frame* in = nullptr);
+    OptionButton& option(std::string name, OptionDesign d, std::function<void()> onClick, Frame* in = nullptr);
+    HScrollBar& scrollBar(std::string name, ScrollDesign d, Frame* in = nullptr);
+    Timer& timer(std::string name, TimerDesign d, std::function<void()> onTimer);
+
+private:
+    friend class Control;
+    friend class Toolkit;
+    template <class C, class... A>
+    C& add(A&&... args);
+    void touched(const Control& c);
+
+    Toolkit* toolkit_;
+    std::string name_;
+    FormDesign design_;
+    Rect rect_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::uint64_t revision_ = 0;
+    std::uint64_t paintRevision_ = 0;
+    bool loaded_ = false;
+    std::uint64_t serial_ = 0;
+    bool shown_ = false;
+};
+
+}  // namespace ondes

@@ -1,0 +1,128 @@
+#include "toolkit.h"
+
+#include <algorithm>
+
+namespace ondes {
+
+Toolkit::Toolkit(std::vector<FormEntry> registry, Presenter& presenter)
+    : registry_(std::move(registry)), presenter_(presenter) {}
+
+Toolkit::~Toolkit() {
+    // Forms still loaded when the program is torn down go without handlers.
+    while (!loaded_.empty()) unload(*loaded_.back());
+}
+
+Form* Toolkit::find(std::string_view name) const {
+    auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](Form* f) { return f->name() == name; });
+    return it == loaded_.end() ? nullptr : *it;
+}
+
+bool Toolkit::knows(std::string_view name) const {
+    return std::any_of(registry_.begin(), registry_.end(), [&](const FormEntry& e) { return e.name == name; });
+}
+
+Form* Toolkit::load(std::string_view name) {
+    if (Form* f = find(name)) return f;
+    auto entry = std::find_if(registry_.begin(), registry_.end(), [&](const FormEntry& e) { return e.name == name; });
+    if (entry == registry_.end()) return nullptr;
+    owned_.push_back(entry->make(*this));
+    Form& form = *owned_.back();
+    form.loaded_ = true;
+    form.serial_ = ++loads_;
+    loaded_.push_back(&form);
+    presenter_.loaded(form);
+    ++depth_;  // Form_Load is a handler: the program cannot end while it runs
+    form.Form_Load();
+    --depth_;
+    return form.loaded() ? &form : nullptr;
+}
+
+void Toolkit::show(Form* form) {
+    if (!form || !form->loaded()) return;
+    form->shown_ = true;
+    ++form->revision_;
+    presenter_.shown(*form);
+}
+
+void Toolkit::unload(Form& form) {
+    auto it = std::find(loaded_.begin(), loaded_.end(), &form);
+    if (it == loaded_.end()) return;
+    loaded_.erase(it);
+    for (auto& c : form.controls_) {
+        if (c->kind() == Kind::Timer) static_cast<Timer&>(*c).enabled_ = false;
+    }
+    form.loaded_ = false;
+    form.shown_ = false;
+    presenter_.unloading(form);
+    auto owner = std::find_if(owned_.begin(), owned_.end(), [&](auto& p) { return p.get() == &form; });
+    unloaded_.push_back(std::move(*owner));
+    owned_.erase(owner);
+    if (depth_ == 0) unloaded_.clear();
+}
+
+bool Toolkit::anyTimerEnabled() const {
+    for (Form* f : loaded_) {
+        for (auto& c : f->controls()) {
+            if (c->kind() == Kind::Timer && static_cast<Timer&>(*c).enabled()) return true;
+        }
+    }
+    return false;
+}
+
+template <class F>
+void Toolkit::dispatch(F&& handler) {
+    if (depth_ > 0) return;  // one event at a time: never nest a second event in a handler
+    ++depth_;
+    handler();
+    --depth_;
+    unloaded_.clear();
+    presenter_.settled();
+}
+
+void Toolkit::start(std::string_view name) {
+    dispatch([&] { show(load(name)); });
+}
+
+void Toolkit::click(Control& control) {
+    if (!control.form().loaded()) return;
+    if (control.kind() == Kind::CommandButton) {
+        auto& b = static_cast<CommandButton&>(control);
+        dispatch([&] {
+            if (b.onClick()) b.onClick()();
+        });
+    } else if (control.kind() == Kind::OptionButton) {
+        auto& o = static_cast<OptionButton&>(control);
+        dispatch([&] {
+            o.setValue(true);
+            if (o.onClick()) o.onClick()();
+        });
+    }
+}
+
+void Toolkit::tick(double now_ms) {
+    // Collect first: a handler may unload forms or enable other timers. A form that goes
+    // during this tick takes its timers with it, so each is checked again before it fires.
+    std::vector<std::pair<std::uint64_t, Timer*>> due;
+    for (Form* f : loaded_) {
+        for (auto& c : f->controls()) {
+            if (c->kind() != Kind::Timer) continue;
+            auto& t = static_cast<Timer&>(*c);
+            if (t.enabled() && t.interval() > 0 && now_ms - t.lastFired_ >= t.interval()) due.emplace_back(f->serial_, &t);
+        }
+    }
+    for (auto [serial, t] : due) {
+        bool alive = std::any_of(loaded_.begin(), loaded_.end(), [&](Form* f) { return f->serial_ == serial; });
+        if (!alive || !t->enabled()) continue;
+        t->lastFired_ = now_ms;
+        dispatch([&] {
+            if (t->onTimer()) t->onTimer()();
+        });
+    }
+}
+
+void Toolkit::close(Form& form) {
+    if (!form.loaded()) return;
+    dispatch([&] { unload(form); });
+}
+
+}  // namespace ondes
