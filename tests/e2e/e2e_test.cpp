@@ -1,0 +1,98 @@
+// The real program on a real X server (run under xvfb-run at 800 x 600), driven by clicks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "xsession.h"
+
+namespace ondes::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* program() {
+    const char* p = std::getenv("ONDES_BIN");
+    return p ? p : "./ondes";
+}
+
+int pxOf(double twips) { return static_cast<int>(std::lround(twips / 15)); }
+
+const Rgb green = fromDesign(0x0000FF00), red = fromDesign(0x000000FF), yellow = fromDesign(0x0000FFFF);
+
+Rgb fillOf(int i) {
+    if (i == 6 || i == 46) return red;
+    if (i == 26 || i == 66) return yellow;
+    return green;
+}
+
+struct Transverse : ::testing::Test {
+    XSession x;
+    Program ondes{program()};
+    Geometry win{};
+    std::string lastMismatch;
+
+    void SetUp() override {
+        ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s)) << "no window 'propagation'";
+        win = x.geometry(x.windowsTitled("propagation").front());
+    }
+    void TearDown() override {
+        if (HasFailure()) x.saveScreen(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ppm");
+    }
+    // Centre of marker i of Form1 on the screen, for a marker Top in twips. Frame1 stands at 100, 0.
+    int centreX(int i) const { return win.x + pxOf(100 + 147.0 * i + 67.5); }
+    int centreY(double top) const { return win.y + pxOf(top + 67.5); }
+    void clickButton(double left, double top, double width, double height) {
+        x.click(win.x + pxOf(left + width / 2), win.y + pxOf(top + height / 2));
+    }
+    // Markers 0 to 79: marker 80 stands at Left 11760, just right of the frame's inner edge,
+    // and is clipped by the frame.
+    bool markersAt(const std::function<double(int)>& top) {
+        for (int i = 0; i <= 79; ++i) {
+            const Rgb seen = x.pixel(centreX(i), centreY(top(i)));
+            if (seen != fillOf(i)) {
+                lastMismatch = "marker " + std::to_string(i) + " shows " + std::to_string(seen.r) + "," +
+                               std::to_string(seen.g) + "," + std::to_string(seen.b);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(Transverse, OpensFullScreenWithTheStraightStringThenStepsOntoTheWave) {
+    EXPECT_EQ(win.x, 0);
+    EXPECT_EQ(win.y, 0);
+    EXPECT_EQ(win.width, x.screenWidth());
+    EXPECT_EQ(win.height, x.screenHeight());
+
+    // The markers in one row at Top 2747.5: green, red 6 and 46, yellow 26 and 66.
+    ASSERT_TRUE(waitFor([&] { return markersAt([](int) { return 2747.5; }); }, 5s)) << lastMismatch;
+    EXPECT_EQ(x.pixel(centreX(80), centreY(2747.5)), fromDesign(0x00E0E0E0));  // the form, beyond the frame
+    EXPECT_EQ(x.pixel(centreX(10), centreY(2747.5) - 12), fromDesign(0x00FFFFC0));  // the frame, above the row
+
+    // "pas à pas": one step, every marker on the wave at clock 0.008.
+    clickButton(5880, 7320, 1575, 735);
+    auto wave = [](int i) { return 2747.5 * std::cos(6.28 * (0.008 / 5 - 147.0 * i / 5880)) + 3247.5; };
+    EXPECT_TRUE(waitFor([&] { return markersAt(wave); }, 5s)) << lastMismatch;
+    // Marker 20 has left the row for the crest near the frame's top.
+    EXPECT_NE(x.pixel(centreX(20), centreY(2747.5)), green);
+    EXPECT_EQ(x.pixel(centreX(20), centreY(500)), green);
+}
+
+TEST_F(Transverse, RunsWhenStartedAndStandsStillWhenStopped) {
+    clickButton(600, 7320, 1215, 735);  // départ
+    ASSERT_TRUE(waitFor([&] { return x.pixel(centreX(20), centreY(2747.5)) != green; }, 5s));
+    clickButton(3240, 7320, 1575, 735);  // arrêt
+    std::this_thread::sleep_for(300ms);
+    std::vector<Rgb> before;
+    for (int y = 0; y < pxOf(6495); y += 3) before.push_back(x.pixel(centreX(13), win.y + y));
+    std::this_thread::sleep_for(300ms);
+    std::vector<Rgb> after;
+    for (int y = 0; y < pxOf(6495); y += 3) after.push_back(x.pixel(centreX(13), win.y + y));
+    EXPECT_EQ(before, after);
+}
+
+}  // namespace
+}  // namespace ondes::e2e

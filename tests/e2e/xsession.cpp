@@ -1,0 +1,159 @@
+#include "xsession.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace ondes::e2e {
+
+Rgb fromDesign(unsigned c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
+
+XSession::XSession() : dpy_(XOpenDisplay(nullptr)) {
+    if (!dpy_) throw std::runtime_error("no X display");
+}
+
+XSession::~XSession() { XCloseDisplay(dpy_); }
+
+int XSession::screenWidth() const { return DisplayWidth(dpy_, DefaultScreen(dpy_)); }
+int XSession::screenHeight() const { return DisplayHeight(dpy_, DefaultScreen(dpy_)); }
+
+namespace {
+std::string titleOf(Display* dpy, Window w) {
+    // Qt sets the UTF-8 _NET_WM_NAME; WM_NAME may be Latin-1.
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False), netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success && data) {
+        title.assign(reinterpret_cast<char*>(data), n);
+        XFree(data);
+    }
+    return title;
+}
+
+void collect(Display* dpy, Window w, std::vector<Window>& out, int depth) {
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable) {
+            if (!titleOf(dpy, children[i]).empty()) {
+                out.push_back(children[i]);
+            } else if (depth < 2) {
+                collect(dpy, children[i], out, depth + 1);  // under a window manager's frame
+            }
+        }
+    }
+    if (children) XFree(children);
+}
+}  // namespace
+
+std::vector<Window> XSession::windowsTitled(const std::string& title) const {
+    std::vector<Window> all, out;
+    collect(dpy_, DefaultRootWindow(dpy_), all, 0);
+    for (Window w : all) {
+        if (titleOf(dpy_, w) == title) out.push_back(w);
+    }
+    return out;
+}
+
+std::vector<std::string> XSession::titles() const {
+    std::vector<Window> all;
+    collect(dpy_, DefaultRootWindow(dpy_), all, 0);
+    std::vector<std::string> out;
+    for (Window w : all) out.push_back(titleOf(dpy_, w));
+    return out;
+}
+
+Geometry XSession::geometry(Window w) const {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy_, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+Rgb XSession::pixel(int x, int y) const {
+    XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return {-1, -1, -1};
+    const unsigned long p = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+void XSession::saveScreen(const std::string& path) const {
+    const int w = screenWidth(), h = screenHeight();
+    XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!img) return;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned long p = XGetPixel(img, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                              static_cast<unsigned char>(p)};
+                std::fwrite(rgb, 1, 3, f);
+            }
+        }
+        std::fclose(f);
+    }
+    XDestroyImage(img);
+}
+
+void XSession::click(int x, int y) {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, False, 30);  // a short press, as a finger makes
+    XFlush(dpy_);
+}
+
+Program::Program(const std::string& path) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+Program::~Program() {
+    if (running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Program::running() {
+    if (status_ || pid_ <= 0) return false;
+    int st = 0;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Program::waitExit(std::chrono::milliseconds limit) {
+    waitFor([this] { return !running(); }, limit);
+    return status_;
+}
+
+bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace ondes::e2e

@@ -1,0 +1,71 @@
+/** \file xsession.h
+ *  \brief Driving the real program on an X server as a person would: find its windows by
+ *  title, read what the screen shows, move the pointer and click.
+ */
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ondes::e2e {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Geometry {
+    int x, y, width, height;
+};
+
+/// 0x00BBGGRR, as the designs write colours.
+Rgb fromDesign(unsigned colour);
+
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    int screenWidth() const;
+    int screenHeight() const;
+    /// Mapped top-level windows with this title.
+    std::vector<Window> windowsTitled(const std::string& title) const;
+    /// Every mapped top-level window's title.
+    std::vector<std::string> titles() const;
+    Geometry geometry(Window w) const;
+    /// The colour the screen shows at (x, y), root coordinates.
+    Rgb pixel(int x, int y) const;
+    /// Writes the whole screen as a PPM file, to look at when a check fails.
+    void saveScreen(const std::string& path) const;
+    void click(int x, int y);
+
+private:
+    Display* dpy_;
+};
+
+/// Runs the program as a child process with the session's DISPLAY.
+class Program {
+public:
+    explicit Program(const std::string& path);
+    ~Program();
+    /// The exit status once it has ended, waiting at most `limit`.
+    std::optional<int> waitExit(std::chrono::milliseconds limit);
+    bool running();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+/// Polls `ready` until it holds or `limit` passes.
+bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
+
+}  // namespace ondes::e2e
