@@ -124,6 +124,8 @@ void FormWindow::build() {
                 sb->setSingleStep(s.smallChange());
                 sb->setPageStep(s.largeChange());
                 sb->setValue(s.value());
+                // A speed setting, not a view's scroll position: Right and PageUp increase it.
+                sb->setInvertedControls(false);
                 // No handler listens to the scroll bar: the model only keeps the value.
                 QObject::connect(sb, &QScrollBar::valueChanged, this, [&s](int v) { s.setValue(v); });
                 tabIndex = s.design().tabIndex;
