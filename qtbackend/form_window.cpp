@@ -34,6 +34,15 @@ void paintEtchedBorder(QPainter& p, QRect r) {
     p.drawRect(r.adjusted(1, 1, -1, -1));
 }
 
+// An option button answers to a press anywhere in its box, not only on its text.
+class OptionWidget final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 }  // namespace
 
 FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent)
@@ -108,7 +117,7 @@ void FormWindow::build() {
             }
             case Kind::OptionButton: {
                 auto& o = static_cast<OptionButton&>(*c);
-                auto* rb = new QRadioButton(QString::fromStdString(o.design().caption), parent);
+                auto* rb = new OptionWidget(QString::fromStdString(o.design().caption), parent);
                 rb->setFont(toQFont(o.design().font));
                 rb->setStyleSheet(QStringLiteral("QRadioButton { color: %1; background-color: %2; }")
                                       .arg(rgb(o.design().foreColor), rgb(o.design().backColor)));
@@ -154,8 +163,9 @@ QWidget* FormWindow::widgetFor(const Control& c) const {
 void FormWindow::applyGeometry() {
     if (form_->windowState() == WindowState::Maximized) {
         // Sized here too, so that it covers the display where no window manager runs.
+        // Once shown, the window manager (if any) keeps it maximized.
         QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s && geometry() != s->availableGeometry()) setGeometry(s->availableGeometry());
+        if (s && !isVisible()) setGeometry(s->availableGeometry());
         return;
     }
     // Width and Height are the outer size; what the window manager adds is known once shown.

@@ -4,6 +4,10 @@
  */
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "toolkit.h"
 
 namespace ondes {
@@ -15,9 +19,18 @@ public:
     void setDisplay(Size s) { display_ = s; }
     void settled() override { ++events_; }
     int events() const { return events_; }
+    // Showing brings a window to the front; unloading takes it away.
+    void shown(Form& f) override {
+        std::erase(stack_, f.name());
+        stack_.push_back(f.name());
+    }
+    void unloading(Form& f) override { std::erase(stack_, f.name()); }
+    /// The name of the form in front, empty when none is shown.
+    std::string front() const { return stack_.empty() ? std::string() : stack_.back(); }
 
 private:
     Size display_;
+    std::vector<std::string> stack_;  // back to front
     int events_ = 0;
 };
 

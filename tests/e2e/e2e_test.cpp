@@ -96,3 +96,73 @@ TEST_F(Transverse, RunsWhenStartedAndStandsStillWhenStopped) {
 
 }  // namespace
 }  // namespace ondes::e2e
+
+namespace ondes::e2e {
+namespace {
+
+// The menu's entries: Top and Height inside its frame (at 720, 360), and text colour.
+struct Entry {
+    const char* caption;
+    double top, height;
+    unsigned colour;
+};
+const Entry entries[] = {
+    {"Choisir une option", 360, 375, 0x00808080},
+    {"Ebranlement", 840, 375, 0x00FF0000},
+    {"Propagation d'une onde transversale", 1440, 375, 0x00FF0000},
+    {"Propagation d'une onde longitudinale", 1920, 675, 0x00FF0000},
+    {"Réfexion d'un ébranlement sur une extrémité fixe", 2880, 255, 0x00FF0000},
+    {"Réflexion d'un signal sur une extrémité libre", 3480, 315, 0x00FF0000},
+    {"Ebranlement de 2 signaux sinusoïdaux et superposition", 3960, 615, 0x00FF0000},
+    {"Superposition constructive de 2 signaux", 4680, 375, 0x00FF0000},
+    {"Superposition destructive de 2 signaux", 5280, 435, 0x00FF0000},
+    {"Superposition de deux ondes sinusoïdales transversales", 5760, 735, 0x00FF0000},
+    {"Sortie du programme", 6480, 435, 0x00800080},
+};
+
+TEST(Navigation, MenuOpensTheScreenAgainAndSortieEndsTheProgram) {
+    XSession x;
+    Program ondes(program());
+    auto only = [&](const std::string& title) {
+        const auto t = x.titles();
+        return t.size() == 1 && t.front() == title;
+    };
+    ASSERT_TRUE(waitFor([&] { return only("propagation"); }, 10s)) << "opens on the transverse-wave screen alone";
+    auto clickIn = [&](Window w, double left, double top) {
+        const Geometry g = x.geometry(w);
+        x.click(g.x + pxOf(left), g.y + pxOf(top));
+    };
+    auto retour = [&] { clickIn(x.windowsTitled("propagation").front(), 9360 + 1000, 7320 + 360); };
+    auto entry = [&](int k) {
+        clickIn(x.windowsTitled("Menu").front(), 720 + 480 + 900, 360 + entries[k].top + entries[k].height / 2);
+    };
+
+    retour();
+    ASSERT_TRUE(waitFor([&] { return only("Menu"); }, 5s));
+    const Window menu = x.windowsTitled("Menu").front();
+    const Geometry g = x.geometry(menu);
+    EXPECT_EQ(g.width, x.screenWidth());  // maximized, also with no window manager
+    EXPECT_EQ(g.height, x.screenHeight());
+    // Each of the eleven captions shows in its colour on its row.
+    ASSERT_TRUE(waitFor([&] { return x.pixel(g.x + pxOf(800), g.y + pxOf(800)) == fromDesign(0x00E0E0E0); }, 5s));
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.caption);
+        const Geometry row{g.x + pxOf(720 + 480), g.y + pxOf(360 + e.top), pxOf(4000), pxOf(std::max(e.height, 375.0))};
+        EXPECT_GT(x.count(row, fromDesign(e.colour)), 40);
+    }
+
+    entry(2);  // "Propagation d'une onde transversale"
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 1; }, 5s));
+    EXPECT_EQ(x.windowsTitled("Menu").size(), 1u);  // the menu stays beneath
+    retour();
+    ASSERT_TRUE(waitFor([&] { return only("Menu"); }, 5s));
+
+    entry(10);  // "Sortie du programme"
+    const auto status = ondes.waitExit(1s);
+    ASSERT_TRUE(status.has_value()) << "still running a second after Sortie du programme";
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(x.titles().empty());
+}
+
+}  // namespace
+}  // namespace ondes::e2e

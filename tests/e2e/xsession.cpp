@@ -91,6 +91,20 @@ Rgb XSession::pixel(int x, int y) const {
     return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
 }
 
+int XSession::count(Geometry a, Rgb c) const {
+    XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), a.x, a.y, a.width, a.height, AllPlanes, ZPixmap);
+    if (!img) return 0;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            if (Rgb{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)} == c) ++n;
+        }
+    }
+    XDestroyImage(img);
+    return n;
+}
+
 void XSession::saveScreen(const std::string& path) const {
     const int w = screenWidth(), h = screenHeight();
     XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, w, h, AllPlanes, ZPixmap);

@@ -43,6 +43,8 @@ public:
     Geometry geometry(Window w) const;
     /// The colour the screen shows at (x, y), root coordinates.
     Rgb pixel(int x, int y) const;
+    /// How many pixels of the rectangle (root coordinates) show this colour.
+    int count(Geometry area, Rgb colour) const;
     /// Writes the whole screen as a PPM file, to look at when a check fails.
     void saveScreen(const std::string& path) const;
     void click(int x, int y);
