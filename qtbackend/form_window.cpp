@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,6 +33,50 @@ void paintEtchedBorder(QPainter& p, QRect r) {
     p.setPen(Qt::white);
     p.drawRect(r.adjusted(1, 1, -1, -1));
 }
+
+// A command button of the classic kind: its face in its BackColor, a raised bevel that sinks
+// while pressed, and a caption that wraps onto a second line when it is wider than the button.
+class ButtonWidget final : public QAbstractButton {
+public:
+    ButtonWidget(const QString& text, Colour face, QWidget* parent) : QAbstractButton(parent), face_(toQColor(face)) {
+        setText(text);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QSize sizeHint() const override { return {75, 23}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = rect();
+        p.fillRect(r, face_);
+        const bool down = isDown();
+        const QColor light = down ? Qt::black : Qt::white, dark = down ? Qt::white : Qt::black;
+        const QColor lightInner = down ? face_.darker(150) : face_.lighter(110), darkInner = down ? face_ : face_.darker(150);
+        auto bevel = [&](QRect b, const QColor& tl, const QColor& br) {
+            p.setPen(tl);
+            p.drawLine(b.topLeft(), b.topRight());
+            p.drawLine(b.topLeft(), b.bottomLeft());
+            p.setPen(br);
+            p.drawLine(b.bottomLeft(), b.bottomRight());
+            p.drawLine(b.topRight(), b.bottomRight());
+        };
+        bevel(r, light, dark);
+        bevel(r.adjusted(1, 1, -1, -1), lightInner, darkInner);
+        QRect textBox = r.adjusted(4, 3, -4, -3);
+        if (down) textBox.translate(1, 1);
+        p.setFont(font());
+        p.setPen(isEnabled() ? Qt::black : Qt::gray);
+        p.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, text());
+        if (hasFocus()) {
+            QPen dots(Qt::black, 1, Qt::DotLine);
+            p.setPen(dots);
+            p.drawRect(r.adjusted(4, 4, -5, -5));
+        }
+    }
+
+private:
+    QColor face_;
+};
 
 // An option button answers to a press anywhere in its box, not only on its text.
 class OptionWidget final : public QRadioButton {
@@ -100,17 +144,11 @@ void FormWindow::build() {
             }
             case Kind::CommandButton: {
                 auto& b = static_cast<CommandButton&>(*c);
-                auto* pb = new QPushButton(QString::fromStdString(b.design().caption), parent);
+                auto* pb = new ButtonWidget(QString::fromStdString(b.design().caption), b.design().backColor, parent);
                 pb->setFont(toQFont(b.design().font));
-                const QColor face = toQColor(b.design().backColor);
-                pb->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
-                                                 " border: 2px outset %2; }"
-                                                 "QPushButton:pressed { border-style: inset; }"
-                                                 "QPushButton:focus { border-color: %3; }")
-                                      .arg(face.name(), face.darker(130).name(), face.darker(170).name()));
                 // One press is one Click, however fast the presses come: the window system's
-                // double-click reaches QPushButton as a second press.
-                QObject::connect(pb, &QPushButton::clicked, this, [this, &b] { toolkit_.click(b); });
+                // double-click reaches the button as a second press.
+                QObject::connect(pb, &QAbstractButton::clicked, this, [this, &b] { toolkit_.click(b); });
                 tabIndex = b.design().tabIndex;
                 w = pb;
                 break;

@@ -51,7 +51,7 @@ TEST_F(Form1Window, CaptionsAndFontsAreTheDesigns) {
                 {f.Cmd_menu, "Retour au menu", 16, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
-        auto* b = qobject_cast<QPushButton*>(window(f).widgetFor(*r.b));
+        auto* b = qobject_cast<QAbstractButton*>(window(f).widgetFor(*r.b));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QString::fromUtf8(r.caption));
         EXPECT_EQ(b->font().family(), QString("Liberation Sans"));
