@@ -207,9 +207,9 @@ void FormWindow::applyGeometry() {
         return;
     }
     // Width and Height are the outer size; what the window manager adds is known once shown.
-    const QSize decoration = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    decoration_ = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
     const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()});
-    const QSize client(std::max(1, outer.width() - decoration.width()), std::max(1, outer.height() - decoration.height()));
+    const QSize client(std::max(1, outer.width() - decoration_.width()), std::max(1, outer.height() - decoration_.height()));
     if (pos() != outer.topLeft()) move(outer.topLeft());
     if (size() != client) resize(client);
 }
@@ -278,6 +278,13 @@ void FormWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), toQColor(form_->backColor()));
     painter_.paint(p);
+}
+
+void FormWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    // A window manager frames the window after it is shown: once the frame's size is known,
+    // the outer size is made the form's again.
+    if (form_ && isVisible() && frameGeometry().size() - geometry().size() != decoration_) applyGeometry();
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

@@ -50,6 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void moveEvent(QMoveEvent*) override;
 
 private:
     void build();
@@ -60,6 +61,7 @@ private:
     ContainerPainter painter_;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::vector<FrameWidget*> frames_;
+    QSize decoration_;  // what the window manager added around the client area, last seen
     std::uint64_t syncedRevision_ = ~std::uint64_t{0};
     std::uint64_t paintedRevision_ = ~std::uint64_t{0};
     std::vector<std::uint64_t> framePaintedRevisions_;

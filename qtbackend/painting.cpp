@@ -82,7 +82,9 @@ Sprite render(const SpriteKey& k) {
         }
     } else {
         p.setRenderHint(QPainter::Antialiasing);
-        QRectF box(0, 0, k.w, k.h);
+        // An odd pen width sits on pixel centres, so the straight parts of the outline stay crisp.
+        const qreal crisp = bw % 2 ? 0.5 : 0;
+        QRectF box(crisp, crisp, k.w - 2 * crisp, k.h - 2 * crisp);
         if (inside) box.adjust(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
         p.setPen(bw > 0 ? QPen(toQColor(k.border), bw) : QPen(Qt::NoPen));
         p.setBrush(k.backStyle == 1 ? QBrush(toQColor(k.back)) : QBrush(Qt::NoBrush));

@@ -166,3 +166,19 @@ TEST(Navigation, MenuOpensTheScreenAgainAndSortieEndsTheProgram) {
 
 }  // namespace
 }  // namespace ondes::e2e
+
+namespace ondes::e2e {
+namespace {
+
+TEST(Navigation, ClosingTheFirstScreenBeforeTheMenuEndsTheProgram) {
+    XSession x;
+    Program ondes(program());
+    ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s));
+    x.requestClose(x.windowsTitled("propagation").front());
+    const auto status = ondes.waitExit(2s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+}
+
+}  // namespace
+}  // namespace ondes::e2e

@@ -131,6 +131,18 @@ void XSession::click(int x, int y) {
     XFlush(dpy_);
 }
 
+void XSession::requestClose(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, w, False, NoEventMask, &e);
+    XFlush(dpy_);
+}
+
 Program::Program(const std::string& path) {
     pid_ = fork();
     if (pid_ == 0) {

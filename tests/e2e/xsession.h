@@ -48,6 +48,8 @@ public:
     /// Writes the whole screen as a PPM file, to look at when a check fails.
     void saveScreen(const std::string& path) const;
     void click(int x, int y);
+    /// Asks the window to close, as a window manager's close button does.
+    void requestClose(Window w);
 
 private:
     Display* dpy_;

@@ -1,0 +1,82 @@
+// How a marker is drawn for each Shape code and border style, read off a painted image.
+#include <QPainter>
+
+#include "qt_fixture.h"
+#include "qtbackend/painting.h"
+#include "screen/headless.h"
+
+namespace ondes::qt {
+namespace {
+
+// One frame holding one marker, designed from the row under test.
+class OneMarker final : public Form {
+public:
+    OneMarker(Toolkit& tk, const ShapeDesign& d) : Form(tk, "OneMarker", {}) {
+        marker = &shape("Shape1", 0, d);
+        edge = &line("Line1", 0, {.x1 = 0, .y1 = 1500, .x2 = 3000, .y2 = 1500, .borderColor = colours::blue, .borderWidth = 3});
+    }
+    Shape* marker;
+    Line* edge;
+};
+
+QImage paintOf(const Form& f) {
+    QImage img(300, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    std::vector<const Control*> all;
+    for (auto& c : f.controls()) all.push_back(c.get());
+    QPainter p(&img);
+    ContainerPainter(all).paint(p);
+    return img;
+}
+
+TEST(Painting, ShapesAndBorders) {
+    // A 450 x 300 twip box (30 x 20 px) at 150, 150 (10, 10 px), filled red, green border.
+    struct Row {
+        const char* name;
+        int shape, borderStyle, borderWidth, backStyle;
+        QPoint probe;  // a pixel to read
+        Colour expected;
+    } rows[] = {
+        {"rectangle fills its box", 0, 1, 1, 1, {38, 28}, colours::red},
+        {"rectangle's border on its edge", 0, 1, 1, 1, {10, 20}, colours::green},
+        {"square: side of the smaller edge, centred", 1, 1, 1, 1, {12, 20}, colours::white},
+        {"square's own border", 1, 1, 1, 1, {15, 20}, colours::green},
+        {"oval leaves the box's corners empty", 2, 1, 1, 1, {11, 11}, colours::white},
+        {"oval fills its middle", 2, 1, 1, 1, {25, 20}, colours::red},
+        {"circle leaves the corners of its square", 3, 1, 1, 1, {16, 11}, colours::white},
+        {"rounded rectangle's corner is cut", 4, 1, 1, 1, {10, 10}, colours::white},
+        {"rounded rectangle's edge is straight", 4, 1, 1, 1, {25, 10}, colours::green},
+        {"transparent: the background shows", 0, 1, 1, 0, {25, 20}, colours::white},
+        {"solid 2 px border straddles the edge", 0, 1, 2, 1, {9, 20}, colours::green},
+        {"inside 2 px border stays in the box", 0, 6, 2, 1, {9, 20}, colours::white},
+        {"inside 2 px border covers 2 px", 0, 6, 2, 1, {11, 20}, colours::green},
+    };
+    HeadlessPresenter presenter;
+    Toolkit tk({}, presenter);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OneMarker f(tk, {.at = {150, 150, 450, 300}, .shape = r.shape, .backStyle = r.backStyle, .backColor = colours::red,
+                         .borderColor = colours::green, .borderStyle = r.borderStyle, .borderWidth = r.borderWidth});
+        EXPECT_EQ(paintOf(f).pixel(r.probe), rgbOf(r.expected));
+    }
+}
+
+TEST(Painting, ThinBarIsAStrokeInItsBorderColourAndHiddenMarkersAreNotDrawn) {
+    HeadlessPresenter presenter;
+    Toolkit tk({}, presenter);
+    OneMarker f(tk, {.at = {1500, 300, 2, 2000}, .backStyle = 1, .backColor = colours::green,
+                     .borderColor = colours::red, .borderWidth = 2});
+    const QImage img = paintOf(f);
+    EXPECT_EQ(img.pixel(99, 80), rgbOf(colours::red));
+    EXPECT_EQ(img.pixel(100, 80), rgbOf(colours::red));
+    EXPECT_EQ(img.pixel(102, 80), rgbOf(colours::white));
+    EXPECT_EQ(img.pixel(150, 101), rgbOf(colours::blue));  // the line, 3 px wide
+    EXPECT_EQ(img.pixel(150, 99), rgbOf(colours::blue));
+    EXPECT_EQ(img.pixel(150, 103), rgbOf(colours::white));
+    EXPECT_EQ(img.pixel(201, 100), rgbOf(colours::white));  // it ends where it is told
+    f.marker->setVisible(false);
+    EXPECT_EQ(paintOf(f).pixel(100, 80), rgbOf(colours::white));
+}
+
+}  // namespace
+}  // namespace ondes::qt
