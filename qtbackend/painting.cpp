@@ -69,31 +69,18 @@ Sprite render(const SpriteKey& k) {
     QPainter p(&pm);
     p.translate(m, m);
     const int bw = k.borderWidth;
-    const bool inside = k.borderStyle == 6;
-    if (k.shape == 0 || k.shape == 1) {
-        // A solid border is centred on the outline; inside, it stays within the box.
-        const QRect outer = inside ? QRect(0, 0, k.w, k.h)
-                                   : QRect(-bw / 2, -bw / 2, k.w + 2 * (bw / 2), k.h + 2 * (bw / 2));
-        const QRect inner = outer.adjusted(bw, bw, -bw, -bw);
-        p.fillRect(outer, toQColor(k.border));
-        if (inner.isValid()) {
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(inner, k.backStyle == 1 ? toQColor(k.back) : QColor(Qt::transparent));
-        }
+    p.setRenderHint(QPainter::Antialiasing);
+    // An odd pen width sits on pixel centres, so the straight parts of the outline stay crisp.
+    const qreal crisp = bw % 2 ? 0.5 : 0;
+    QRectF box(crisp, crisp, k.w - 2 * crisp, k.h - 2 * crisp);
+    if (k.borderStyle == 6) box.adjust(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+    p.setPen(bw > 0 ? QPen(toQColor(k.border), bw) : QPen(Qt::NoPen));
+    p.setBrush(k.backStyle == 1 ? QBrush(toQColor(k.back)) : QBrush(Qt::NoBrush));
+    if (k.shape == 2 || k.shape == 3) {
+        p.drawEllipse(box);
     } else {
-        p.setRenderHint(QPainter::Antialiasing);
-        // An odd pen width sits on pixel centres, so the straight parts of the outline stay crisp.
-        const qreal crisp = bw % 2 ? 0.5 : 0;
-        QRectF box(crisp, crisp, k.w - 2 * crisp, k.h - 2 * crisp);
-        if (inside) box.adjust(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
-        p.setPen(bw > 0 ? QPen(toQColor(k.border), bw) : QPen(Qt::NoPen));
-        p.setBrush(k.backStyle == 1 ? QBrush(toQColor(k.back)) : QBrush(Qt::NoBrush));
-        if (k.shape == 2 || k.shape == 3) {
-            p.drawEllipse(box);
-        } else {
-            const qreal r = std::min(box.width(), box.height()) / 4;
-            p.drawRoundedRect(box, r, r);
-        }
+        const qreal r = std::min(box.width(), box.height()) / 4;
+        p.drawRoundedRect(box, r, r);
     }
     return {pm, m};
 }
@@ -105,11 +92,35 @@ const Sprite& sprite(const SpriteKey& k) {
     return it->second;
 }
 
+// A rectangle's outline and fill, in whole pixels: a solid border is centred on the outline;
+// inside, it stays within the box.
+void paintBox(QPainter& p, const QRect& box, int bw, bool inside, const QColor& border, const QColor* fill) {
+    const QRect outer = inside ? box : box.adjusted(-(bw / 2), -(bw / 2), bw / 2, bw / 2);
+    const QRect inner = outer.adjusted(bw, bw, -bw, -bw);
+    if (!inner.isValid()) {  // thinner than its border, like a layer's bar: all outline
+        p.fillRect(outer, border);
+    } else if (fill) {
+        p.fillRect(outer, border);
+        p.fillRect(inner, *fill);
+    } else {  // transparent: the four sides only
+        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), bw), border);
+        p.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), bw), border);
+        p.fillRect(QRect(outer.left(), inner.top(), bw, inner.height()), border);
+        p.fillRect(QRect(inner.right() + 1, inner.top(), bw, inner.height()), border);
+    }
+}
+
 void paintShape(QPainter& p, const Shape& s, qreal dpr) {
     QRect box = pxRect(s.rect());
     if (keepsSquare(s.shape())) {
         const int side = std::min(box.width(), box.height());
         box = QRect(box.x() + (box.width() - side) / 2, box.y() + (box.height() - side) / 2, side, side);
+    }
+    if (s.shape() == 0 || s.shape() == 1) {
+        // Straight edges need no sprite: two or four plain fills.
+        const QColor fill = toQColor(s.backColor());
+        paintBox(p, box, s.borderWidth(), s.borderStyle() == 6, toQColor(s.borderColor()), s.backStyle() == 1 ? &fill : nullptr);
+        return;
     }
     const SpriteKey key{s.shape(), box.width(), box.height(), s.backStyle(), s.borderStyle(),
                         s.borderWidth(), s.backColor(), s.borderColor(), dpr};

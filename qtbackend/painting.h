@@ -27,8 +27,9 @@ QFont toQFont(const Font& f);
 /// What a caption shows: the symbol set's "l" is lambda.
 QString shownCaption(const std::string& caption, const Font& f);
 
-/// Paints, in design order, the windowless controls that one container holds. Markers are
-/// drawn from cached sprites at whole-pixel positions: a frame of 243 markers is a few blits.
+/// Paints, in design order, the windowless controls that one container holds. Markers stand
+/// at whole-pixel positions: boxes are plain fills, round ones cached sprites, so a frame of
+/// 243 markers costs a few hundred fills and blits.
 class ContainerPainter {
 public:
     explicit ContainerPainter(std::vector<const Control*> windowless) : controls_(std::move(windowless)) {}
