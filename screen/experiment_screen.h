@@ -9,6 +9,13 @@
 
 namespace ondes {
 
+/// The typefaces of the screens' designs.
+namespace fonts {
+inline const Font sansBold12{"MS Sans Serif", 12, true};
+inline const Font sans12{"MS Sans Serif", 12, false};
+inline const Font sans13_5{"MS Sans Serif", 13.5f, false};
+}  // namespace fonts
+
 class ExperimentScreen : public Form {
 public:
     using Form::Form;
@@ -47,6 +54,12 @@ protected:
     /// The window covers the display: Height, Width, then Top and Left at 0. Controls keep
     /// their design positions.
     void size_to_display();
+    /// A button of the screen's row of commands: every one has a light orange face.
+    CommandButton& commandButton(std::string name, Rect at, std::string caption, const Font& font,
+                                 std::function<void()> onClick) {
+        return button(std::move(name), {.at = at, .caption = std::move(caption), .backColor = colours::lightOrange, .font = font},
+                      std::move(onClick));
+    }
     /// The clock increment set by the speed bar: Value / 500 clock units per step.
     double speed() const { return HScroll1->value() / 500.0; }
 

@@ -6,12 +6,6 @@ namespace ondes {
 
 using namespace colours;
 
-namespace {
-const Font bold12{"MS Sans Serif", 12, true};
-const Font regular12{"MS Sans Serif", 12, false};
-const Font regular13_5{"MS Sans Serif", 13.5f, false};
-}  // namespace
-
 Form1::Form1(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form1", {.caption = "propagation", .backColor = lightGrey}) {
     Frame1 = &frame("Frame1", {.at = {100, 0, 11760, 6495}, .backColor = lightCyan});
     for (int i = 0; i <= 81; ++i) {
@@ -32,15 +26,11 @@ Form1::Form1(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form1", {.caption = 
     Line2 = &line("Line2", -1, {.x1 = 2760, .y1 = 600, .x2 = 7560, .y2 = 600, .borderColor = red, .borderWidth = 4});
     Label1 = &label("Label1", {.at = {4800, 0, 375, 495}, .caption = "l", .foreColor = red,
                                .font = {"Symbol", 24, true, true}});
-    cmd_depart = &button("cmd_depart", {.at = {600, 7320, 1215, 735}, .caption = "départ", .backColor = lightOrange, .font = bold12},
-                         [this] { Cmd_depart_Click(); });
-    cmd_arret = &button("cmd_arret", {.at = {3240, 7320, 1575, 735}, .caption = "arrêt", .backColor = lightOrange, .font = regular13_5},
-                        [this] { Cmd_arret_Click(); });
-    cmd_pasapas = &button("cmd_pasàpas", {.at = {5880, 7320, 1575, 735}, .caption = "pas à pas", .backColor = lightOrange, .font = regular13_5},
-                          [this] { Cmd_pasapas_Click(); });
-    Cmd_menu = &button("Cmd_menu", {.at = {9360, 7320, 2055, 735}, .caption = "Retour au menu", .backColor = lightOrange, .font = bold12},
-                       [this] { Cmd_menu_Click(); });
-    Label2 = &label("Label2", {.at = {1440, 6840, 975, 375}, .caption = "vitesse", .backColor = lightGrey, .font = regular12});
+    cmd_depart = &commandButton("cmd_depart", {600, 7320, 1215, 735}, "départ", fonts::sansBold12, [this] { Cmd_depart_Click(); });
+    cmd_arret = &commandButton("cmd_arret", {3240, 7320, 1575, 735}, "arrêt", fonts::sans13_5, [this] { Cmd_arret_Click(); });
+    cmd_pasapas = &commandButton("cmd_pasàpas", {5880, 7320, 1575, 735}, "pas à pas", fonts::sans13_5, [this] { Cmd_pasapas_Click(); });
+    Cmd_menu = &commandButton("Cmd_menu", {9360, 7320, 2055, 735}, "Retour au menu", fonts::sansBold12, [this] { Cmd_menu_Click(); });
+    Label2 = &label("Label2", {.at = {1440, 6840, 975, 375}, .caption = "vitesse", .backColor = lightGrey, .font = fonts::sans12});
     HScroll1 = &scrollBar("HScroll1", {.at = {2640, 6720, 2655, 495}, .max = 50, .largeChange = 4, .value = 4});
     Timer1 = &timer("Timer1", {.enabled = true, .interval = 1}, [this] { Timer1_Timer(); });
 }

@@ -6,10 +6,6 @@ namespace ondes {
 
 using namespace colours;
 
-namespace {
-const Font bold12{"MS Sans Serif", 12, true};
-}
-
 Form2::Form2(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form2", {.caption = "ébranlement", .backColor = lightGrey}) {
     Frame1 = &frame("Frame1", {.at = {120, 120, 11760, 6255}, .backColor = lightCyan});
     for (int i = 0; i <= 81; ++i) {
@@ -17,16 +13,12 @@ Form2::Form2(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form2", {.caption = 
         if (i == 0) d = {.at = {720, 2760, 135, 135}, .backStyle = 1, .backColor = mediumGreen};
         Shape1.add(i, shape("Shape1", i, d, Frame1));
     }
-    cmd_depart = &button("cmd_depart", {.at = {720, 7320, 1215, 735}, .caption = "Départ", .backColor = lightOrange, .font = bold12},
-                         [this] { Cmd_depart_Click(); });
-    cmd_arret = &button("cmd_arret", {.at = {2760, 7320, 1455, 735}, .caption = "Arrêt", .backColor = lightOrange, .font = bold12},
-                        [this] { Cmd_arret_Click(); });
-    Cmd_pasapas = &button("Cmd_pasàpas", {.at = {5280, 7320, 2055, 735}, .caption = "Pas à Pas", .backColor = lightOrange, .font = bold12},
-                          [this] { Cmd_pasapas_Click(); });
-    cmd_menu = &button("cmd_menu", {.at = {9600, 7320, 1575, 735}, .caption = "Retour au menu", .backColor = lightOrange, .font = bold12},
-                       [this] { Cmd_menu_Click(); });
+    cmd_depart = &commandButton("cmd_depart", {720, 7320, 1215, 735}, "Départ", fonts::sansBold12, [this] { Cmd_depart_Click(); });
+    cmd_arret = &commandButton("cmd_arret", {2760, 7320, 1455, 735}, "Arrêt", fonts::sansBold12, [this] { Cmd_arret_Click(); });
+    Cmd_pasapas = &commandButton("Cmd_pasàpas", {5280, 7320, 2055, 735}, "Pas à Pas", fonts::sansBold12, [this] { Cmd_pasapas_Click(); });
+    cmd_menu = &commandButton("cmd_menu", {9600, 7320, 1575, 735}, "Retour au menu", fonts::sansBold12, [this] { Cmd_menu_Click(); });
     Label2 = &label("Label2", {.at = {480, 6720, 975, 375}, .caption = "vitesse", .backColor = lightGrey,
-                               .font = {"MS Sans Serif", 12, false}});
+                               .font = fonts::sans12});
     HScroll1 = &scrollBar("HScroll1", {.at = {2040, 6600, 3495, 495}, .max = 50, .largeChange = 1, .value = 4});
     Line1.add(1, line("Line1", 1, {.y2 = 6360, .borderColor = red}));
     Timer1 = &timer("Timer1", {.enabled = false, .interval = 1}, [this] { Timer1_Timer(); });

@@ -8,10 +8,6 @@ namespace ondes {
 
 using namespace colours;
 
-namespace {
-const Font bold12{"MS Sans Serif", 12, true};
-}
-
 Form3::Form3(Toolkit& toolkit)
     : ExperimentScreen(toolkit, "Form3", {.caption = "Ondes longitudinales", .backColor = lightCyan}) {
     Frame1 = &frame("Frame1", {.at = {120, 120, 11760, 6135}, .backColor = lightCyan});
@@ -22,16 +18,12 @@ Form3::Form3(Toolkit& toolkit)
     for (int i = 0; i <= 100; ++i) Shape1.add(i, shape("Shape1", i, {}, Frame1));
     for (int i = 0; i <= 100; ++i) Shape2.add(i, shape("Shape2", i, {}, Frame1));
     for (int i = 0; i <= 100; ++i) Shape3.add(i, shape("Shape3", i, {}, Frame1));
-    Label2 = &label("Label2", {.at = {120, 6240, 975, 375}, .caption = "vitesse", .backColor = lightCyan, .font = bold12});
+    Label2 = &label("Label2", {.at = {120, 6240, 975, 375}, .caption = "vitesse", .backColor = lightCyan, .font = fonts::sansBold12});
     HScroll1 = &scrollBar("HScroll1", {.at = {1320, 6240, 3255, 495}, .max = 100, .largeChange = 5, .value = 4});
-    depart_cmd = &button("depart_cmd", {.at = {120, 7320, 1215, 735}, .caption = "départ", .backColor = lightOrange, .font = bold12},
-                         [this] { depart_cmd_Click(); });
-    arret_cmd = &button("arret_cmd", {.at = {1680, 7320, 1455, 735}, .caption = "arrêt", .backColor = lightOrange, .font = bold12},
-                        [this] { arret_cmd_Click(); });
-    Cmd_pasapas = &button("Cmd_pasàpas", {.at = {3480, 7320, 1935, 735}, .caption = "Pas à pas", .backColor = lightOrange, .font = bold12},
-                          [this] { Cmd_pasapas_Click(); });
-    fin_cmd = &button("fin_cmd", {.at = {5760, 7320, 1695, 735}, .caption = "Retour au menu", .backColor = lightOrange, .font = bold12},
-                      [this] { fin_cmd_Click(); });
+    depart_cmd = &commandButton("depart_cmd", {120, 7320, 1215, 735}, "départ", fonts::sansBold12, [this] { depart_cmd_Click(); });
+    arret_cmd = &commandButton("arret_cmd", {1680, 7320, 1455, 735}, "arrêt", fonts::sansBold12, [this] { arret_cmd_Click(); });
+    Cmd_pasapas = &commandButton("Cmd_pasàpas", {3480, 7320, 1935, 735}, "Pas à pas", fonts::sansBold12, [this] { Cmd_pasapas_Click(); });
+    fin_cmd = &commandButton("fin_cmd", {5760, 7320, 1695, 735}, "Retour au menu", fonts::sansBold12, [this] { fin_cmd_Click(); });
     Line1.add(1, line("Line1", 1, {.y2 = 6360, .borderColor = lightPink}));
     Timer1 = &timer("Timer1", {.enabled = false, .interval = 1}, [this] { Timer1_Timer(); });
 }
