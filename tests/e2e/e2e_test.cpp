@@ -85,12 +85,21 @@ TEST_F(Transverse, RunsWhenStartedAndStandsStillWhenStopped) {
     clickButton(600, 7320, 1215, 735);  // départ
     ASSERT_TRUE(waitFor([&] { return x.pixel(centreX(20), centreY(2747.5)) != green; }, 5s));
     clickButton(3240, 7320, 1575, 735);  // arrêt
+    auto column = [&] {
+        std::vector<Rgb> c;
+        for (int y = 0; y < pxOf(6495); y += 3) c.push_back(x.pixel(centreX(13), win.y + y));
+        return c;
+    };
+    // Once the stop has shown, the picture stands still.
+    std::vector<Rgb> before = column();
+    ASSERT_TRUE(waitFor([&] {
+        std::this_thread::sleep_for(50ms);
+        auto now = column();
+        std::swap(now, before);
+        return now == before;
+    }, 5s));
     std::this_thread::sleep_for(300ms);
-    std::vector<Rgb> before;
-    for (int y = 0; y < pxOf(6495); y += 3) before.push_back(x.pixel(centreX(13), win.y + y));
-    std::this_thread::sleep_for(300ms);
-    std::vector<Rgb> after;
-    for (int y = 0; y < pxOf(6495); y += 3) after.push_back(x.pixel(centreX(13), win.y + y));
+    const std::vector<Rgb> after = column();
     EXPECT_EQ(before, after);
 }
 
