@@ -79,6 +79,12 @@ TEST_F(Transverse, OpensFullScreenWithTheStraightStringThenStepsOntoTheWave) {
     // Marker 20 has left the row for the crest near the frame's top.
     EXPECT_NE(x.pixel(centreX(20), centreY(2747.5)), green);
     EXPECT_EQ(x.pixel(centreX(20), centreY(500)), green);
+
+    // Nine more presses in quick succession, which the window system pairs into double
+    // clicks: nine more steps, the clock at 0.08.
+    for (int n = 0; n < 9; ++n) clickButton(5880, 7320, 1575, 735);
+    auto tenth = [](int i) { return 2747.5 * std::cos(6.28 * (0.08 / 5 - 147.0 * i / 5880)) + 3247.5; };
+    EXPECT_TRUE(waitFor([&] { return markersAt(tenth); }, 5s)) << lastMismatch;
 }
 
 TEST_F(Transverse, RunsWhenStartedAndStandsStillWhenStopped) {
