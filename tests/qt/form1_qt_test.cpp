@@ -97,6 +97,14 @@ TEST_F(Form1Window, EveryPressIsOneStepAlsoWhenTheyComeAsDoubleClicks) {
     EXPECT_NEAR(f.clock(), 15 * 0.008, 1e-12);
 }
 
+TEST_F(Form1Window, TheKeyboardPressesTheFocusedButton) {
+    QWidget* b = window(f).widgetFor(*f.cmd_pasapas);
+    QTest::keyClick(b, Qt::Key_Space);
+    QTest::keyClick(b, Qt::Key_Return);
+    QTest::keyClick(b, Qt::Key_Enter);
+    EXPECT_NEAR(f.clock(), 3 * 0.008, 1e-12);
+}
+
 TEST_F(Form1Window, TheScrollBarSetsTheSpeed) {
     auto* bar = qobject_cast<QScrollBar*>(window(f).widgetFor(f.speedBar()));
     ASSERT_NE(bar, nullptr);
