@@ -78,5 +78,16 @@ TEST(Painting, ThinBarIsAStrokeInItsBorderColourAndHiddenMarkersAreNotDrawn) {
     EXPECT_EQ(paintOf(f).pixel(100, 80), rgbOf(colours::white));
 }
 
+TEST(Painting, FontsAndCaptions) {
+    const QFont bold12 = toQFont({"MS Sans Serif", 12, true});
+    EXPECT_EQ(bold12.family(), QString("Liberation Sans"));
+    EXPECT_EQ(bold12.pixelSize(), 16);  // 12 points of 20 twips, 15 twips a pixel
+    EXPECT_TRUE(bold12.bold());
+    EXPECT_EQ(toQFont({"Arial", 15.75f, true}).pixelSize(), 21);
+    // The symbol set's "l" is the Greek lambda; other captions stand as written.
+    EXPECT_EQ(shownCaption("l", {"Symbol", 24, true, true}), QString(QChar(0x03BB)));
+    EXPECT_EQ(shownCaption("Réflexion", {"Arial", 12}), QString::fromUtf8("Réflexion"));
+}
+
 }  // namespace
 }  // namespace ondes::qt
