@@ -149,13 +149,13 @@ struct LabelDesign {
     Font font{};
 };
 
+/// Every button of the program has the graphical style: its face shows its BackColor.
 struct ButtonDesign {
     Rect at{};
     std::string caption{};
     Colour backColor = colours::buttonFace;
     Font font{};
-    bool graphical = true;  ///< face painted in BackColor
-    int tabIndex = -1;      ///< -1: in creation order
+    int tabIndex = -1;  ///< -1: in creation order
 };
 
 struct OptionDesign {

@@ -17,8 +17,6 @@ public:
     explicit HeadlessPresenter(Size display = {12000, 9000}) : display_(display) {}
     Size display() const override { return display_; }
     void setDisplay(Size s) { display_ = s; }
-    void settled() override { ++events_; }
-    int events() const { return events_; }
     // Showing brings a window to the front; unloading takes it away.
     void shown(Form& f) override {
         std::erase(stack_, f.name());
@@ -31,7 +29,6 @@ public:
 private:
     Size display_;
     std::vector<std::string> stack_;  // back to front
-    int events_ = 0;
 };
 
 }  // namespace ondes

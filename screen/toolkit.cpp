@@ -17,10 +17,6 @@ Form* Toolkit::find(std::string_view name) const {
     return it == loaded_.end() ? nullptr : *it;
 }
 
-bool Toolkit::knows(std::string_view name) const {
-    return std::any_of(registry_.begin(), registry_.end(), [&](const FormEntry& e) { return e.name == name; });
-}
-
 Form* Toolkit::load(std::string_view name) {
     if (Form* f = find(name)) return f;
     auto entry = std::find_if(registry_.begin(), registry_.end(), [&](const FormEntry& e) { return e.name == name; });

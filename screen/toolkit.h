@@ -63,7 +63,6 @@ public:
     // ---- What is loaded ----
     const std::vector<Form*>& loaded() const { return loaded_; }
     Form* find(std::string_view name) const;
-    bool knows(std::string_view name) const;
     /// No form is loaded and no handler is running.
     bool ended() const { return loaded_.empty() && depth_ == 0; }
     bool anyTimerEnabled() const;

@@ -85,13 +85,25 @@ TEST_F(Navigation, EveryMoveOfTheNavigationStates) {
     }
 }
 
-TEST_F(Navigation, EntriesOfScreensThisBuildLacksOpenNothing) {
+TEST_F(Navigation, EachEntryOpensItsScreenAndEntriesOfScreensNotBuiltOpenNothing) {
+    struct Row {
+        const char* entry;
+        const char* screen;  // "" while this build lacks it
+        const char* back;    // its "Retour au menu" button
+    } rows[] = {
+        {"Option2", "Form2", "cmd_menu"}, {"Option7", "Form1", "Cmd_menu"}, {"Option8", "Form3", "fin_cmd"},
+        {"Option3", "", ""}, {"Option4", "", ""}, {"Option6", "", ""},
+        {"Option9", "", ""}, {"Option10", "", ""}, {"Option11", "", ""},
+    };
     press("Form1", "Cmd_menu");
-    for (const char* entry : {"Option2", "Option3", "Option4", "Option6", "Option8", "Option9", "Option10", "Option11"}) {
-        SCOPED_TRACE(entry);
-        press("menu", entry);
-        const bool built = loaded().size() == 2;
-        if (built) press(loaded()[1].c_str(), loaded()[1] == "Form1" || loaded()[1] == "Form2" ? "cmd_menu" : "fin_cmd");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.entry);
+        press("menu", r.entry);
+        if (*r.screen) {
+            EXPECT_EQ(loaded(), (std::vector<std::string>{"menu", r.screen}));
+            EXPECT_EQ(presenter.front(), r.screen);
+            press(r.screen, r.back);
+        }
         EXPECT_EQ(loaded(), std::vector<std::string>{"menu"});
     }
 }
