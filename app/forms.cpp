@@ -3,6 +3,9 @@
 #include "experiments/propagation/Form1.h"
 #include "experiments/propagation/Form2.h"
 #include "experiments/propagation/Form3.h"
+#include "experiments/reflection/ReflectionScreen.h"
+#include "experiments/superposition/SignalSuperposition.h"
+#include "experiments/superposition/WaveSuperposition.h"
 #include "menu.h"
 
 namespace ondes {
@@ -13,6 +16,12 @@ std::vector<FormEntry> programForms() {
         {"Form1", &Form1::make},
         {"Form2", &Form2::make},
         {"Form3", &Form3::make},
+        {"Form4", &SignalSuperposition::make_Form4},
+        {"Form5", &ReflectionScreen::make_Form5},
+        {"Form6", &ReflectionScreen::make_Form6},
+        {"sup_signal", &SignalSuperposition::make_sup_signal},
+        {"sup_ondes", &WaveSuperposition::make_sup_ondes},
+        {"sup_ondes2", &WaveSuperposition::make_sup_ondes2},
     };
 }
 

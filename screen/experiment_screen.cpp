@@ -18,4 +18,17 @@ void ExperimentScreen::size_to_display() {
     setLeft(0);
 }
 
+void ExperimentScreen::show_form() { toolkit().show(this); }
+
+void ExperimentScreen::marker_chain(ControlArray<Shape>& chain, const std::string& name, int last,
+                                    const ShapeDesign& others, std::initializer_list<std::pair<int, ShapeDesign>> special) {
+    for (int i = 0; i <= last; ++i) {
+        const ShapeDesign* d = &others;
+        for (const auto& [index, design] : special) {
+            if (index == i) d = &design;
+        }
+        chain.add(i, shape(name, i, *d, Frame1));
+    }
+}
+
 }  // namespace ondes

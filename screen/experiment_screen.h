@@ -5,6 +5,9 @@
  */
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "form.h"
 
 namespace ondes {
@@ -62,6 +65,15 @@ protected:
     }
     /// The clock increment set by the speed bar: Value / 500 clock units per step.
     double speed() const { return HScroll1->value() / 500.0; }
+    /// The same increment for the screens that keep their clock in single precision.
+    float speed_single() const { return static_cast<float>(speed()); }
+    /// Shows the form: brings a screen that is already visible to the front, and makes one
+    /// that is being loaded visible before the menu asks for it.
+    void show_form();
+    /// Elements 0 to `last` of a chain of markers in Frame1: every one as `others`, but those
+    /// the design places or styles on their own.
+    void marker_chain(ControlArray<Shape>& chain, const std::string& name, int last, const ShapeDesign& others,
+                      std::initializer_list<std::pair<int, ShapeDesign>> special = {});
 
     // Every screen has these three; its layout creates them.
     Frame* Frame1 = nullptr;

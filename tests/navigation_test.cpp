@@ -85,26 +85,26 @@ TEST_F(Navigation, EveryMoveOfTheNavigationStates) {
     }
 }
 
-TEST_F(Navigation, EachEntryOpensItsScreenAndEntriesOfScreensNotBuiltOpenNothing) {
+TEST_F(Navigation, EachEntryOpensItsScreenInFrontAndItsButtonLeadsBack) {
     struct Row {
         const char* entry;
-        const char* screen;  // "" while this build lacks it
-        const char* back;    // its "Retour au menu" button
+        const char* screen;
+        const char* back;  // its "Retour au menu" button
     } rows[] = {
-        {"Option2", "Form2", "cmd_menu"}, {"Option7", "Form1", "Cmd_menu"}, {"Option8", "Form3", "fin_cmd"},
-        {"Option3", "", ""}, {"Option4", "", ""}, {"Option6", "", ""},
-        {"Option9", "", ""}, {"Option10", "", ""}, {"Option11", "", ""},
+        {"Option2", "Form2", "cmd_menu"},   {"Option7", "Form1", "Cmd_menu"},   {"Option8", "Form3", "fin_cmd"},
+        {"Option3", "sup_signal", "fin_cmd"}, {"Option4", "sup_ondes", "fin_cmd"}, {"Option6", "sup_ondes2", "fin_cmd"},
+        {"Option9", "Form4", "fin_cmd"},    {"Option10", "Form5", "fin_cmd"},   {"Option11", "Form6", "fin_cmd"},
     };
     press("Form1", "Cmd_menu");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry);
         press("menu", r.entry);
-        if (*r.screen) {
-            EXPECT_EQ(loaded(), (std::vector<std::string>{"menu", r.screen}));
-            EXPECT_EQ(presenter.front(), r.screen);
-            press(r.screen, r.back);
-        }
+        EXPECT_EQ(loaded(), (std::vector<std::string>{"menu", r.screen}));
+        EXPECT_EQ(presenter.front(), r.screen);
+        EXPECT_TRUE(tk.find(r.screen)->shown());
+        press(r.screen, r.back);
         EXPECT_EQ(loaded(), std::vector<std::string>{"menu"});
+        EXPECT_EQ(presenter.front(), "menu");
     }
 }
 

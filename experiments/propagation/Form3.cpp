@@ -60,17 +60,17 @@ void Form3::init_scene() {
     for (int i : {20, 50, 75}) Shape1(i).setBorderColor(green);  // layers to follow by eye
     sim_time = 0;
     size_to_display();
-    time_step = static_cast<float>(speed());
+    time_step = speed_single();
     for (int i = 0; i <= 100; ++i) {
         Shape2(i).setVisible(false);
         Shape3(i).setVisible(false);
     }
-    toolkit().show(this);
+    show_form();
 }
 
 void Form3::advance_step() {
     sim_time += time_step;
-    time_step = static_cast<float>(speed());
+    time_step = speed_single();
     for (int i = 1; i <= 100; ++i) {  // bar 0 stays put
         const double phase = 6.28 * (sim_time / static_cast<double>(period) - marker_x[i] / static_cast<double>(wavelength));
         Shape1(i).setLeft(marker_x[i] - displacement_amplitude * std::sin(phase));

@@ -1,0 +1,68 @@
+// A screen driven on the headless toolkit as a pupil drives it: opened from the menu, by its
+// buttons, its options, its speed bar and the timer's ticks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/forms.h"
+#include "screen/headless.h"
+
+namespace ondes {
+
+/// The menu entry that opens each screen.
+inline const char* menuEntryFor(std::string_view screen) {
+    struct Row {
+        std::string_view screen;
+        const char* entry;
+    };
+    static constexpr Row rows[] = {{"Form2", "Option2"},      {"Form1", "Option7"},  {"Form3", "Option8"},
+                                   {"Form5", "Option10"},     {"Form6", "Option11"}, {"sup_ondes2", "Option6"},
+                                   {"sup_signal", "Option3"}, {"Form4", "Option9"},  {"sup_ondes", "Option4"}};
+    for (const Row& r : rows) {
+        if (r.screen == screen) return r.entry;
+    }
+    throw std::invalid_argument("no menu entry for " + std::string(screen));
+}
+
+struct ScreenSession {
+    HeadlessPresenter presenter;
+    Toolkit tk{programForms(), presenter};
+    double now = 0;  // ms on the toolkit's clock
+
+    ScreenSession() { tk.start("menu"); }
+
+    static Control& control(const Form& f, std::string_view name) {
+        for (auto& c : f.controls()) {
+            if (c->name() == name) return *c;
+        }
+        throw std::invalid_argument("no control " + std::string(name) + " on " + f.name());
+    }
+    /// Chooses the screen's entry in the menu; the screen comes up loaded and in front.
+    template <class F>
+    F& open(std::string_view screen) {
+        tk.click(control(*tk.find("menu"), menuEntryFor(screen)));
+        auto* f = dynamic_cast<F*>(tk.find(screen));
+        if (!f) throw std::runtime_error("not opened: " + std::string(screen));
+        return *f;
+    }
+    void press(Control& c) { tk.click(c); }
+    void press(Control* c) { tk.click(*c); }
+    /// One frame of the timer clock: a running screen steps once.
+    void tick(int n = 1) {
+        for (int k = 0; k < n; ++k) tk.tick(now += 1000.0 / 60);
+    }
+};
+
+/// The Tops of elements 0 to 80 of a chain.
+inline std::vector<float> tops(const ControlArray<Shape>& chain) {
+    std::vector<float> v;
+    for (int i = 0; i <= 80; ++i) v.push_back(chain(i).top());
+    return v;
+}
+
+}  // namespace ondes
