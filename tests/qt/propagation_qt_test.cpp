@@ -20,6 +20,7 @@ struct FromMenu : QtFixture {
         press(*(m.*entry));
         auto* f = dynamic_cast<F*>(tk.loaded().back());
         EXPECT_NE(f, nullptr);
+        settle(*f);
         return *f;
     }
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -37,15 +38,29 @@ struct QtFixture : ::testing::Test {
         }
         auto* f = dynamic_cast<F*>(tk.find(name));
         EXPECT_NE(f, nullptr);
+        settle(*f);
         return *f;
+    }
+    /// Lets the window come up and paint what it shows now, so that whatever a test does next
+    /// reaches the picture only through the repaints it asks for.
+    void settle(const Form& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window(f)));
+        for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
     }
     FormWindow& window(const Form& f) {
         FormWindow* w = presenter.window(f);
         EXPECT_NE(w, nullptr);
         return *w;
     }
-    /// What the form's window shows now, client area, in logical pixels.
-    QImage picture(const Form& f) { return window(f).grab().toImage(); }
+    /// What the form's window shows, client area: what the window system holds for it once
+    /// the event loop has handled what is pending (the backing store on the offscreen
+    /// platform, the X server's picture under X). Unlike a fresh grab(), which repaints from
+    /// the model, it shows a repaint that was never asked for as missing.
+    QImage picture(const Form& f) {
+        FormWindow& w = window(f);
+        for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+        return w.screen()->grabWindow(w.winId()).toImage();
+    }
     /// The centre of a box in the form's client area, for a control inside `frame`.
     static QPoint centre(const Frame& frame, float left, float top, float width, float height) {
         const QRect box = pxRect({frame.left() + left, frame.top() + top, width, height});
