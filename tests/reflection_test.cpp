@@ -16,6 +16,7 @@ struct Expected {
     float rest;    // Top of a marker at rest
     bool fixedEnd;
 };
+void PrintTo(const Expected& v, std::ostream* os) { *os << v.screen; }
 
 const Expected screens[] = {
     {"Form5", 100, 3067.5f, true},   // mid-height of the frame

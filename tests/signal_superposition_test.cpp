@@ -20,6 +20,7 @@ struct Expected {
     float firstSum0;    // Shape3(0)
     float firstSum80;   // Shape3(80)
 };
+void PrintTo(const Expected& v, std::ostream* os) { *os << v.screen; }
 
 // Figures of the design with the frame of 11760 x 6135: amplitude 2567.5, wavelength 5880;
 // the first step raises or lowers a covered end marker by 2567.5 sin(6.28 * 0.008 / 5), 25.8.

@@ -20,6 +20,7 @@ struct Expected {
     float grid[5];               // Line4 ordinates
     float firstLine2, line2Step; // Line2(1) abscissa and spacing
 };
+void PrintTo(const Expected& v, std::ostream* os) { *os << v.screen; }
 
 const Expected screens[] = {
     {"sup_ondes", false, 2867.5f, 200, 3067.5f, 3067.5f, 3067.5f, 3067.5f, 3067.5f, 3067.5f,

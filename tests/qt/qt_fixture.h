@@ -13,6 +13,7 @@
 
 #include "app/forms.h"
 #include "qtbackend/qt_presenter.h"
+#include "../screen_session.h"
 
 namespace ondes::qt {
 
@@ -66,11 +67,26 @@ struct QtFixture : ::testing::Test {
         const QRect box = pxRect({frame.left() + left, frame.top() + top, width, height});
         return box.center();
     }
+    /// Opens a screen as a pupil does: "Retour au menu" on the first screen, then its entry.
+    template <class F>
+    F& openFromMenu(std::string_view screen);
     void press(const Control& c) {
         auto* b = qobject_cast<QAbstractButton*>(window(c.form()).widgetFor(c));
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
     }
 };
+
+template <class F>
+F& QtFixture::openFromMenu(std::string_view screen) {
+    Form& first = open<Form>(startupForm);
+    press(ScreenSession::control(first, "Cmd_menu"));
+    Form& m = *tk.find("menu");
+    QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryFor(screen))), Qt::LeftButton);
+    auto* f = dynamic_cast<F*>(tk.find(screen));
+    EXPECT_NE(f, nullptr);
+    settle(*f);
+    return *f;
+}
 
 }  // namespace ondes::qt
