@@ -3,9 +3,8 @@
 
 #include <cmath>
 
-#include "app/forms.h"
 #include "experiments/propagation/Form2.h"
-#include "screen/headless.h"
+#include "screen_session.h"
 
 namespace ondes {
 namespace {
@@ -13,24 +12,9 @@ namespace {
 constexpr float straightTop = 2627.5f;  // Frame1.Height / 2 - 500
 constexpr float restLine = 3127.5f;     // the middle of the frame's height
 
-struct Form2Test : ::testing::Test {
-    HeadlessPresenter presenter;
-    Toolkit tk{programForms(), presenter};
-    double now = 0;
-    Form2& f = open();
+struct Form2Test : ::testing::Test, ScreenSession {
+    Form2& f = open<Form2>("Form2");
 
-    Form2& open() {
-        tk.start("menu");
-        tk.click(*static_cast<OptionButton*>(control("menu", "Option2")));
-        return static_cast<Form2&>(*tk.find("Form2"));
-    }
-    Control* control(std::string_view form, std::string_view name) {
-        for (auto& c : tk.find(form)->controls()) {
-            if (c->name() == name) return c.get();
-        }
-        return nullptr;
-    }
-    void tick() { tk.tick(now += 1000.0 / 60); }
     void step() { tk.click(*f.Cmd_pasapas); }
     // Where advance_step puts marker i at clock t, computed independently of the screen.
     static float expectedTop(double t, int i) {

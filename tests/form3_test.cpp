@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "app/forms.h"
 #include "experiments/propagation/Form3.h"
-#include "screen/headless.h"
+#include "screen_session.h"
 
 namespace ondes {
 namespace {
@@ -15,22 +14,13 @@ constexpr double lambda = 2940;     // Int(11760 / 4)
 constexpr double amplitude = 196;   // lambda / 15
 constexpr double lines[] = {1470, 4410, 7350, 10290};
 
-struct Form3Test : ::testing::Test {
-    HeadlessPresenter presenter;
-    Toolkit tk{programForms(), presenter};
-    double now = 0;
-    Form3* f = nullptr;
+struct Form3Test : ::testing::Test, ScreenSession {
+    Form3* f = &open<Form3>("Form3");
 
-    Form3Test() { reopen(); }
     void reopen() {
-        if (f) tk.click(*f->fin_cmd);
-        else tk.start("menu");
-        for (auto& c : tk.find("menu")->controls()) {
-            if (c->name() == "Option8") tk.click(*c);
-        }
-        f = static_cast<Form3*>(tk.find("Form3"));
+        tk.click(*f->fin_cmd);
+        f = &open<Form3>("Form3");
     }
-    void tick() { tk.tick(now += 1000.0 / 60); }
     void step() { tk.click(*f->Cmd_pasapas); }
     std::vector<float> lefts() const {
         std::vector<float> v;

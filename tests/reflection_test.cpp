@@ -25,18 +25,10 @@ const Expected screens[] = {
 
 constexpr double A = 2567.5;
 
-struct ReflectionScreens : ::testing::TestWithParam<Expected>, ScreenSession {
+struct ReflectionScreens : ::testing::TestWithParam<Expected>, ChainSession<ReflectionScreen> {
     const Expected& e = GetParam();
-    ReflectionScreen* f = &open<ReflectionScreen>(e.screen);
+    ReflectionScreens() : ChainSession(GetParam().screen) {}
 
-    void step(int n = 1) {
-        for (int k = 0; k < n; ++k) press(f->Cmd_pasapas);
-    }
-    void restartAt(int value) {
-        f->speedBar().setValue(value);
-        press(f->depart_cmd);
-        press(f->arret_cmd);
-    }
 };
 
 TEST_P(ReflectionScreens, LoadsWithTheThreeChainsOnOneAnotherAtRest) {
@@ -174,8 +166,7 @@ TEST_P(ReflectionScreens, MarkersAPulseReachedStayHiddenAfterDepartUntilTheScree
     for (int i = 0; i <= 80; ++i) EXPECT_EQ(hidden(i), reached(i)) << i;
     for (int i = 0; i <= 80; ++i) EXPECT_TRUE(f->Shape3(i).visible()) << i;
     EXPECT_TRUE(f->Shape1(81).visible());
-    press(f->fin_cmd);
-    f = &open<ReflectionScreen>(e.screen);
+    reopen();
     for (int i = 0; i <= 80; ++i) EXPECT_FALSE(hidden(i)) << i;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/forms.h"
+#include "screen/chain_screen.h"
 #include "screen/headless.h"
 
 namespace ondes {
@@ -55,6 +56,30 @@ struct ScreenSession {
     /// One frame of the timer clock: a running screen steps once.
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k) tk.tick(now += 1000.0 / 60);
+    }
+};
+
+/// One of the three-chain screens, opened from the menu.
+template <class F>
+struct ChainSession : ScreenSession {
+    F* f;
+    explicit ChainSession(std::string_view screen) : f(&open<F>(screen)) {}
+
+    /// "Pas à pas", n times.
+    void step(int n = 1) {
+        for (int k = 0; k < n; ++k) press(f->Cmd_pasapas);
+    }
+    /// Restarts at a speed ("départ" reads it) and stops: the next step uses it.
+    void restartAt(int value) {
+        f->speedBar().setValue(value);
+        press(f->depart_cmd);
+        press(f->arret_cmd);
+    }
+    /// Leaves the screen and opens it afresh.
+    void reopen() {
+        const std::string name = f->name();
+        press(f->fin_cmd);
+        f = &open<F>(name);
     }
 };
 

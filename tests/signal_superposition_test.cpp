@@ -29,19 +29,10 @@ const Expected screens[] = {
     {"Form4", 3067.5f, 3017.5f, +1, 3041.7f, 3093.3f, 2991.7f, 3043.3f},
 };
 
-struct SignalScreens : ::testing::TestWithParam<Expected>, ScreenSession {
+struct SignalScreens : ::testing::TestWithParam<Expected>, ChainSession<SignalSuperposition> {
     const Expected& e = GetParam();
-    SignalSuperposition* f = &open<SignalSuperposition>(e.screen);
+    SignalScreens() : ChainSession(GetParam().screen) {}
 
-    void step(int n = 1) {
-        for (int k = 0; k < n; ++k) press(f->Cmd_pasapas);
-    }
-    /// Restarts at the given speed (départ reads it), then stops: the next step uses it.
-    void restartAt(int value) {
-        f->speedBar().setValue(value);
-        press(f->depart_cmd);
-        press(f->arret_cmd);
-    }
     /// Brings the clock to 6.25, where the two pulses coincide on markers 30 to 50.
     void toCoincidence() {
         restartAt(50);
@@ -198,8 +189,7 @@ TEST_P(SignalScreens, AfterBothPulsesHaveLeftEveryMarkerStaysOnItsLineWhileTheCl
 TEST_P(SignalScreens, TheSumIsComputedFromHiddenMarkersAlike) {
     toCoincidence();
     const std::vector<float> shown = tops(f->Shape3);
-    press(f->fin_cmd);
-    f = &open<SignalSuperposition>(e.screen);
+    reopen();
     press(f->Option4);  // "Superposition": the two signal chains hidden
     ASSERT_FALSE(f->Shape1(40).visible());
     toCoincidence();

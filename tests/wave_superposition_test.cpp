@@ -29,18 +29,10 @@ const Expected screens[] = {
      {167.5f, 1651.25f, 3135, 4618.75f, 6102.5f}, 1470, 1470},
 };
 
-struct WaveScreens : ::testing::TestWithParam<Expected>, ScreenSession {
+struct WaveScreens : ::testing::TestWithParam<Expected>, ChainSession<WaveSuperposition> {
     const Expected& e = GetParam();
-    WaveSuperposition* f = &open<WaveSuperposition>(e.screen);
+    WaveScreens() : ChainSession(GetParam().screen) {}
 
-    void step(int n = 1) {
-        for (int k = 0; k < n; ++k) press(f->Cmd_pasapas);
-    }
-    void restartAt(int value) {
-        f->speedBar().setValue(value);
-        press(f->depart_cmd);
-        press(f->arret_cmd);
-    }
     // Where each wave puts marker i at the clock now, as the design's formulas say.
     float wave1(int i) const {
         const double t = f->clock(), x = 147.0 * i;
