@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -10,6 +11,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include "screen/toolkit.h"
 
@@ -208,27 +212,68 @@ QWidget* FormWindow::widgetFor(const Control& c) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// What window managers add around a client area, as last seen on any window: a window shown
+// for the first time is sized with it, so that its outer size is the form's from the start.
+QSize knownDecoration;
+
+// A display whose window manager would maximize a window. Without one (a bare X server), a
+// window asking to be maximized is sized to the display by hand.
+bool windowManagerRuns() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;  // other platforms maximize by themselves
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* d = x11 ? x11->display() : nullptr;
+    if (!d) return true;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                          &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && items == 1;
+}
+
+Rect twipsOf(const QRect& r) {
+    return {r.x() * twipsPerPixel, r.y() * twipsPerPixel, r.width() * twipsPerPixel, r.height() * twipsPerPixel};
+}
+
+}  // namespace
+
 void FormWindow::applyGeometry() {
-    if (form_->windowState() == WindowState::Maximized) {
-        // Sized here too, so that it covers the display where no window manager runs.
-        // Once shown, the window manager (if any) keeps it maximized.
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s && !isVisible()) setGeometry(s->availableGeometry());
-        return;
-    }
-    // Width and Height are the outer size; what the window manager adds is known once shown.
-    decoration_ = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
     const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()});
-    const QSize client(std::max(1, outer.width() - decoration_.width()), std::max(1, outer.height() - decoration_.height()));
+    const QSize deco = isVisible() ? decoration_ : knownDecoration;
+    const QSize client(std::max(1, outer.width() - deco.width()), std::max(1, outer.height() - deco.height()));
     if (pos() != outer.topLeft()) move(outer.topLeft());
     if (size() != client) resize(client);
 }
 
+void FormWindow::placementChanged() {
+    if (!form_ || !isVisible()) return;
+    const QSize deco = frameGeometry().size() - geometry().size();
+    if (deco != decoration_) {
+        // A window manager has just framed the window: its outer size is made the form's.
+        decoration_ = deco;
+        knownDecoration = deco;
+        if (!isMaximized()) {
+            applyGeometry();
+            return;
+        }
+    }
+    if (!isMaximized()) form_->placedByUser(twipsOf(frameGeometry()));
+}
+
 void FormWindow::sync() {
     if (!form_) return;
-    if (form_->revision() != syncedRevision_) {
-        syncedRevision_ = form_->revision();
+    if (form_->geometryRevision() != placedRevision_) {
+        placedRevision_ = form_->geometryRevision();
         applyGeometry();
+    }
+    if (form_->widgetRevision() != syncedRevision_) {
+        syncedRevision_ = form_->widgetRevision();
         for (auto [c, w] : widgets_) {
             const auto* box = static_cast<const BoxControl*>(c);
             const QRect g = pxRect(box->rect());
@@ -264,13 +309,19 @@ void FormWindow::sync() {
 
 void FormWindow::showInFront() {
     if (!form_) return;
-    if (form_->windowState() == WindowState::Maximized) {
-        applyGeometry();
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (form_->windowState() == WindowState::Maximized && !shownOnce_) {
+        // Opened maximized by its design, once; restored, it has its design size. Shown again
+        // later, it is only brought to the front, as the user left it.
+        if (!windowManagerRuns()) {
+            if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+        }
         showMaximized();
     } else {
         show();
-        applyGeometry();
     }
+    shownOnce_ = true;
+    placementChanged();  // a platform that frames windows as they show tells no move
     raise();
     activateWindow();
 }
@@ -292,9 +343,12 @@ void FormWindow::paintEvent(QPaintEvent*) {
 
 void FormWindow::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    // A window manager frames the window after it is shown: once the frame's size is known,
-    // the outer size is made the form's again.
-    if (form_ && isVisible() && frameGeometry().size() - geometry().size() != decoration_) applyGeometry();
+    placementChanged();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placementChanged();
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

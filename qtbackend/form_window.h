@@ -51,10 +51,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void build();
+    /// Places the window where the form's Left, Top, Width and Height say (the outer size).
     void applyGeometry();
+    /// The window moved or changed size: a window manager framed it, or the user moved it.
+    void placementChanged();
 
     Form* form_;
     Toolkit& toolkit_;
@@ -62,6 +66,8 @@ private:
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::vector<FrameWidget*> frames_;
     QSize decoration_;  // what the window manager added around the client area, last seen
+    bool shownOnce_ = false;
+    std::uint64_t placedRevision_ = ~std::uint64_t{0};
     std::uint64_t syncedRevision_ = ~std::uint64_t{0};
     std::uint64_t paintedRevision_ = ~std::uint64_t{0};
     std::vector<std::uint64_t> framePaintedRevisions_;

@@ -4,7 +4,7 @@
  *
  *  Positions and sizes are single precision and read back exactly as written. Writing a
  *  property never paints: it only bumps the owning form's revision counters, which the
- *  backend compares once per displayed frame.
+ *  backend compares after each event.
  */
 #pragma once
 

@@ -10,8 +10,11 @@ Form::Form(Toolkit& toolkit, std::string name, FormDesign design)
 Form::~Form() = default;
 
 void Form::touched(const Control& c) {
-    ++revision_;
-    if (!c.windowless()) return;
+    if (c.kind() == Kind::Timer) return;  // no picture
+    if (!c.windowless()) {
+        ++widgetRevision_;
+        return;
+    }
     if (Frame* f = c.container()) {
         ++f->paintRevision_;
     } else {

@@ -41,10 +41,13 @@ public:
     float top() const { return rect_.top; }
     float width() const { return rect_.width; }
     float height() const { return rect_.height; }
-    void setLeft(double v) { rect_.left = static_cast<float>(v); ++revision_; }
-    void setTop(double v) { rect_.top = static_cast<float>(v); ++revision_; }
-    void setWidth(double v) { rect_.width = static_cast<float>(v); ++revision_; }
-    void setHeight(double v) { rect_.height = static_cast<float>(v); ++revision_; }
+    void setLeft(double v) { rect_.left = static_cast<float>(v); ++geometryRevision_; }
+    void setTop(double v) { rect_.top = static_cast<float>(v); ++geometryRevision_; }
+    void setWidth(double v) { rect_.width = static_cast<float>(v); ++geometryRevision_; }
+    void setHeight(double v) { rect_.height = static_cast<float>(v); ++geometryRevision_; }
+    /// The user moved or resized the window: Left, Top, Width and Height read what the window
+    /// is now, and nothing is applied back to it.
+    void placedByUser(const Rect& outer) { rect_ = outer; }
 
     bool loaded() const { return loaded_; }
     bool shown() const { return shown_; }
@@ -52,8 +55,12 @@ public:
     /// Every control, in design order (later ones are drawn over earlier siblings).
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
-    /// Bumped by any property write on the form or one of its controls.
-    std::uint64_t revision() const { return revision_; }
+    /// Bumped by a write of the form's Left, Top, Width or Height: only then is its window
+    /// placed; between two such writes the window is the user's to move.
+    std::uint64_t geometryRevision() const { return geometryRevision_; }
+    /// Bumped by a write on a control that has a window of its own (frame, button, option,
+    /// scroll bar), and when the form is shown.
+    std::uint64_t widgetRevision() const { return widgetRevision_; }
     /// Bumped when a windowless control placed on the form itself changes.
     std::uint64_t paintRevision() const { return paintRevision_; }
 
@@ -84,7 +91,8 @@ private:
     FormDesign design_;
     Rect rect_;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::uint64_t revision_ = 0;
+    std::uint64_t geometryRevision_ = 0;
+    std::uint64_t widgetRevision_ = 0;
     std::uint64_t paintRevision_ = 0;
     bool loaded_ = false;
     std::uint64_t serial_ = 0;

@@ -36,7 +36,7 @@ Form* Toolkit::load(std::string_view name) {
 void Toolkit::show(Form* form) {
     if (!form || !form->loaded()) return;
     form->shown_ = true;
-    ++form->revision_;
+    ++form->widgetRevision_;
     presenter_.shown(*form);
 }
 

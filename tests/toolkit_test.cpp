@@ -149,13 +149,33 @@ TEST_F(ToolkitTest, ScrollBarValueStaysWithinItsRange) {
     EXPECT_EQ(p.scroll->value(), 50);
 }
 
-TEST_F(ToolkitTest, WritesBumpTheRevisionOfTheContainerThatPaintsThem) {
+TEST_F(ToolkitTest, WritesBumpOnlyTheRevisionOfWhatTheyChange) {
     Probe& p = probe();
-    const auto formPaint = p.paintRevision(), framePaint = p.box->paintRevision(), all = p.revision();
-    p.dot->setTop(10);
-    EXPECT_EQ(p.paintRevision(), formPaint);
-    EXPECT_GT(p.box->paintRevision(), framePaint);
-    EXPECT_GT(p.revision(), all);
+    struct Seen {
+        std::uint64_t formPaint, framePaint, widgets, geometry;
+    };
+    auto seen = [&] { return Seen{p.paintRevision(), p.box->paintRevision(), p.widgetRevision(), p.geometryRevision()}; };
+    Seen before = seen();
+    p.dot->setTop(10);  // a marker in the frame: only the frame repaints
+    Seen after = seen();
+    EXPECT_EQ(after.formPaint, before.formPaint);
+    EXPECT_GT(after.framePaint, before.framePaint);
+    EXPECT_EQ(after.widgets, before.widgets);
+    EXPECT_EQ(after.geometry, before.geometry);
+    before = after;
+    p.scroll->setValue(7);  // a control with a window of its own
+    after = seen();
+    EXPECT_EQ(after.framePaint, before.framePaint);
+    EXPECT_GT(after.widgets, before.widgets);
+    EXPECT_EQ(after.geometry, before.geometry);
+    before = after;
+    p.setWidth(9000);  // the form's own size: its window is placed again
+    p.placedByUser({15, 30, 6000, 4500});  // the user's move is read, not applied back
+    after = seen();
+    EXPECT_EQ(after.geometry, before.geometry + 1);
+    EXPECT_EQ(after.widgets, before.widgets);
+    EXPECT_EQ(p.left(), 15);
+    EXPECT_EQ(p.width(), 6000);
 }
 
 }  // namespace

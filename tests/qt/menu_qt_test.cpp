@@ -17,6 +17,7 @@ struct MenuWindow : QtFixture {
         press(*f.Cmd_menu);
         auto* found = dynamic_cast<menu*>(tk.find("menu"));
         EXPECT_NE(found, nullptr);
+        settle(*found);
         return *found;
     }
     QRadioButton* radio(const OptionButton* o) { return qobject_cast<QRadioButton*>(window(m).widgetFor(*o)); }
