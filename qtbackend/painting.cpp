@@ -110,6 +110,20 @@ void paintBox(QPainter& p, const QRect& box, int bw, bool inside, const QColor& 
     }
 }
 
+// A shape narrower (or lower) than its border is all outline: one stroke of the border's
+// width centred on the shape, so that it keeps its width wherever its edges fall.
+QRect thinStroke(const Rect& r, int bw, QRect outer) {
+    if (r.width / twipsPerPixel < bw) {
+        outer.setLeft(static_cast<int>(std::lround((r.left + r.width / 2) / twipsPerPixel - bw / 2.0)));
+        outer.setWidth(bw);
+    }
+    if (r.height / twipsPerPixel < bw) {
+        outer.setTop(static_cast<int>(std::lround((r.top + r.height / 2) / twipsPerPixel - bw / 2.0)));
+        outer.setHeight(bw);
+    }
+    return outer;
+}
+
 void paintShape(QPainter& p, const Shape& s, qreal dpr) {
     QRect box = pxRect(s.rect());
     if (keepsSquare(s.shape())) {
@@ -118,8 +132,15 @@ void paintShape(QPainter& p, const Shape& s, qreal dpr) {
     }
     if (s.shape() == 0 || s.shape() == 1) {
         // Straight edges need no sprite: two or four plain fills.
+        const int bw = s.borderWidth();
+        if (bw > 0 && (s.rect().width / twipsPerPixel < bw || s.rect().height / twipsPerPixel < bw)) {
+            const bool inside = s.borderStyle() == 6;
+            const QRect outer = inside ? box : box.adjusted(-(bw / 2), -(bw / 2), bw / 2, bw / 2);
+            p.fillRect(thinStroke(s.rect(), bw, outer), toQColor(s.borderColor()));
+            return;
+        }
         const QColor fill = toQColor(s.backColor());
-        paintBox(p, box, s.borderWidth(), s.borderStyle() == 6, toQColor(s.borderColor()), s.backStyle() == 1 ? &fill : nullptr);
+        paintBox(p, box, bw, s.borderStyle() == 6, toQColor(s.borderColor()), s.backStyle() == 1 ? &fill : nullptr);
         return;
     }
     const SpriteKey key{s.shape(), box.width(), box.height(), s.backStyle(), s.borderStyle(),

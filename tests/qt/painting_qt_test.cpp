@@ -78,6 +78,31 @@ TEST(Painting, ThinBarIsAStrokeInItsBorderColourAndHiddenMarkersAreNotDrawn) {
     EXPECT_EQ(paintOf(f).pixel(100, 80), rgbOf(colours::white));
 }
 
+TEST(Painting, AThinBarKeepsTheWidthOfItsBorderWhereverItStands) {
+    HeadlessPresenter presenter;
+    Toolkit tk({}, presenter);
+    // Lefts across two whole pixels, in steps of a fifth of a pixel; bars 2 twips wide, like
+    // the layers of the longitudinal wave, with 1, 2 and 3 pixel borders.
+    for (int bw : {1, 2, 3}) {
+        for (int k = 0; k <= 10; ++k) {
+            const float left = 1500 + 3.0f * k;
+            SCOPED_TRACE(testing::Message() << "border " << bw << ", left " << left);
+            OneMarker f(tk, {.at = {left, 300, 2, 2000}, .backStyle = 1, .backColor = colours::green,
+                             .borderColor = colours::red, .borderWidth = bw});
+            const QImage img = paintOf(f);
+            int first = -1, width = 0;
+            for (int x = 90; x < 110; ++x) {
+                if (img.pixel(x, 80) != rgbOf(colours::red)) continue;
+                if (first < 0) first = x;
+                ++width;
+            }
+            EXPECT_EQ(width, bw);
+            // Centred on the bar: its middle is within half a pixel of the bar's own.
+            EXPECT_LE(std::abs(first + bw / 2.0 - (left + 1) / 15), 0.5 + 1e-6);
+        }
+    }
+}
+
 TEST(Painting, FontsAndCaptions) {
     const QFont bold12 = toQFont({"MS Sans Serif", 12, true});
     EXPECT_EQ(bold12.family(), QString("Liberation Sans"));
