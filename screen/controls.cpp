@@ -6,8 +6,8 @@
 
 namespace ondes {
 
-Control::Control(Form& form, Kind kind, Frame* container, std::string name, int index)
-    : form_(&form), kind_(kind), container_(container), name_(std::move(name)), index_(index) {}
+Control::Control(Form& form, Kind kind, Frame* container, std::string name)
+    : form_(&form), kind_(kind), container_(container), name_(std::move(name)) {}
 
 void Control::touch() { form_->touched(*this); }
 
@@ -16,11 +16,11 @@ void Control::setVisible(bool v) {
     touch();
 }
 
-Frame::Frame(Form& form, Frame* container, std::string name, int index, FrameDesign d)
-    : BoxControl(form, Kind::Frame, container, std::move(name), index, d.at), d_(std::move(d)) {}
+Frame::Frame(Form& form, Frame* container, std::string name, FrameDesign d)
+    : BoxControl(form, Kind::Frame, container, std::move(name), d.at), d_(std::move(d)) {}
 
-Shape::Shape(Form& form, Frame* container, std::string name, int index, const ShapeDesign& d)
-    : BoxControl(form, Kind::Shape, container, std::move(name), index, d.at),
+Shape::Shape(Form& form, Frame* container, std::string name, const ShapeDesign& d)
+    : BoxControl(form, Kind::Shape, container, std::move(name), d.at),
       shape_(d.shape),
       backStyle_(d.backStyle),
       backColor_(d.backColor),
@@ -29,24 +29,24 @@ Shape::Shape(Form& form, Frame* container, std::string name, int index, const Sh
       borderWidth_(d.borderWidth),
       fillColor_(d.fillColor) {}
 
-Line::Line(Form& form, Frame* container, std::string name, int index, const LineDesign& d)
-    : Control(form, Kind::Line, container, std::move(name), index),
+Line::Line(Form& form, Frame* container, std::string name, const LineDesign& d)
+    : Control(form, Kind::Line, container, std::move(name)),
       x1_(d.x1), y1_(d.y1), x2_(d.x2), y2_(d.y2),
       borderColor_(d.borderColor),
       borderWidth_(d.borderWidth) {}
 
-Label::Label(Form& form, Frame* container, std::string name, int index, LabelDesign d)
-    : BoxControl(form, Kind::Label, container, std::move(name), index, d.at), d_(std::move(d)) {}
+Label::Label(Form& form, Frame* container, std::string name, LabelDesign d)
+    : BoxControl(form, Kind::Label, container, std::move(name), d.at), d_(std::move(d)) {}
 
-CommandButton::CommandButton(Form& form, Frame* container, std::string name, int index, ButtonDesign d,
+CommandButton::CommandButton(Form& form, Frame* container, std::string name, ButtonDesign d,
                              std::function<void()> onClick)
-    : BoxControl(form, Kind::CommandButton, container, std::move(name), index, d.at),
+    : BoxControl(form, Kind::CommandButton, container, std::move(name), d.at),
       d_(std::move(d)),
       onClick_(std::move(onClick)) {}
 
-OptionButton::OptionButton(Form& form, Frame* container, std::string name, int index, OptionDesign d,
+OptionButton::OptionButton(Form& form, Frame* container, std::string name, OptionDesign d,
                            std::function<void()> onClick)
-    : BoxControl(form, Kind::OptionButton, container, std::move(name), index, d.at),
+    : BoxControl(form, Kind::OptionButton, container, std::move(name), d.at),
       d_(std::move(d)),
       value_(d_.value),
       onClick_(std::move(onClick)) {}
@@ -63,8 +63,8 @@ void OptionButton::setValue(bool v) {
     touch();
 }
 
-HScrollBar::HScrollBar(Form& form, Frame* container, std::string name, int index, ScrollDesign d)
-    : BoxControl(form, Kind::HScrollBar, container, std::move(name), index, d.at), d_(d), value_(0) {
+HScrollBar::HScrollBar(Form& form, Frame* container, std::string name, ScrollDesign d)
+    : BoxControl(form, Kind::HScrollBar, container, std::move(name), d.at), d_(d), value_(0) {
     setValue(d.value);
 }
 
@@ -73,8 +73,8 @@ void HScrollBar::setValue(int v) {
     touch();
 }
 
-Timer::Timer(Form& form, std::string name, int index, TimerDesign d, std::function<void()> onTimer)
-    : Control(form, Kind::Timer, nullptr, std::move(name), index),
+Timer::Timer(Form& form, std::string name, TimerDesign d, std::function<void()> onTimer)
+    : Control(form, Kind::Timer, nullptr, std::move(name)),
       enabled_(d.enabled),
       interval_(d.interval),
       onTimer_(std::move(onTimer)) {}

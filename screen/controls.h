@@ -60,8 +60,8 @@ enum class Kind { Frame, Shape, Line, Label, CommandButton, OptionButton, HScrol
 class Form;
 class Frame;
 
-/// What every control has: a name, its element number in a control array, the container it
-/// sits in, and whether it shows.
+/// What every control has: a name, the container it sits in, and whether it shows. Its
+/// element number, for a control array, is where the array holds it.
 class Control {
 public:
     Control(const Control&) = delete;
@@ -70,7 +70,6 @@ public:
 
     Kind kind() const { return kind_; }
     const std::string& name() const { return name_; }
-    int index() const { return index_; }         ///< element of its control array, -1 for none
     Frame* container() const { return container_; }  ///< nullptr: placed on the form itself
     Form& form() const { return *form_; }
     /// Shapes, lines and labels have no window: their container paints them.
@@ -80,7 +79,7 @@ public:
     void setVisible(bool v);
 
 protected:
-    Control(Form& form, Kind kind, Frame* container, std::string name, int index);
+    Control(Form& form, Kind kind, Frame* container, std::string name);
     void touch();
 
 private:
@@ -88,7 +87,6 @@ private:
     Kind kind_;
     Frame* container_;
     std::string name_;
-    int index_;
     bool visible_ = true;
 };
 
@@ -107,8 +105,8 @@ public:
     void setHeight(double v) { rect_.height = static_cast<float>(v); touch(); }
 
 protected:
-    BoxControl(Form& form, Kind kind, Frame* container, std::string name, int index, Rect r)
-        : Control(form, kind, container, std::move(name), index), rect_(r) {}
+    BoxControl(Form& form, Kind kind, Frame* container, std::string name, Rect r)
+        : Control(form, kind, container, std::move(name)), rect_(r) {}
 
 private:
     Rect rect_;
@@ -188,7 +186,7 @@ struct TimerDesign {
 /// A rectangular container; what it holds is placed relative to its outer edge and clipped to it.
 class Frame : public BoxControl {
 public:
-    Frame(Form& form, Frame* container, std::string name, int index, FrameDesign d);
+    Frame(Form& form, Frame* container, std::string name, FrameDesign d);
     const FrameDesign& design() const { return d_; }
     const std::string& caption() const { return d_.caption; }
     Colour backColor() const { return d_.backColor; }
@@ -204,7 +202,7 @@ private:
 /// A marker: a rectangle, square, oval, circle or rounded box.
 class Shape : public BoxControl {
 public:
-    Shape(Form& form, Frame* container, std::string name, int index, const ShapeDesign& d);
+    Shape(Form& form, Frame* container, std::string name, const ShapeDesign& d);
     int shape() const { return shape_; }
     int backStyle() const { return backStyle_; }
     Colour backColor() const { return backColor_; }
@@ -228,7 +226,7 @@ private:
 /// A straight segment from (X1, Y1) to (X2, Y2).
 class Line : public Control {
 public:
-    Line(Form& form, Frame* container, std::string name, int index, const LineDesign& d);
+    Line(Form& form, Frame* container, std::string name, const LineDesign& d);
     float x1() const { return x1_; }
     float y1() const { return y1_; }
     float x2() const { return x2_; }
@@ -250,7 +248,7 @@ private:
 
 class Label : public BoxControl {
 public:
-    Label(Form& form, Frame* container, std::string name, int index, LabelDesign d);
+    Label(Form& form, Frame* container, std::string name, LabelDesign d);
     const LabelDesign& design() const { return d_; }
 
 private:
@@ -259,7 +257,7 @@ private:
 
 class CommandButton : public BoxControl {
 public:
-    CommandButton(Form& form, Frame* container, std::string name, int index, ButtonDesign d,
+    CommandButton(Form& form, Frame* container, std::string name, ButtonDesign d,
                   std::function<void()> onClick);
     const ButtonDesign& design() const { return d_; }
     const std::function<void()>& onClick() const { return onClick_; }
@@ -272,7 +270,7 @@ private:
 /// One choice of the group formed by the option buttons of its container.
 class OptionButton : public BoxControl {
 public:
-    OptionButton(Form& form, Frame* container, std::string name, int index, OptionDesign d,
+    OptionButton(Form& form, Frame* container, std::string name, OptionDesign d,
                  std::function<void()> onClick);
     const OptionDesign& design() const { return d_; }
     bool value() const { return value_; }
@@ -289,7 +287,7 @@ private:
 /// The speed setting. Value stays within [Min, Max], a 16-bit integer.
 class HScrollBar : public BoxControl {
 public:
-    HScrollBar(Form& form, Frame* container, std::string name, int index, ScrollDesign d);
+    HScrollBar(Form& form, Frame* container, std::string name, ScrollDesign d);
     const ScrollDesign& design() const { return d_; }
     int min() const { return d_.min; }
     int max() const { return d_.max; }
@@ -306,7 +304,7 @@ private:
 /// A periodic event source with no picture. It only fires while its form is loaded.
 class Timer : public Control {
 public:
-    Timer(Form& form, std::string name, int index, TimerDesign d, std::function<void()> onTimer);
+    Timer(Form& form, std::string name, TimerDesign d, std::function<void()> onTimer);
     bool enabled() const { return enabled_; }
     int interval() const { return interval_; }
     void setEnabled(bool v);
@@ -330,8 +328,6 @@ public:
         if (!c) throw std::out_of_range("no such element in control array");
         return *c;
     }
-    C& operator[](int i) const { return (*this)(i); }
-    bool has(int i) const { return i >= 0 && i < size() && items_[static_cast<std::size_t>(i)] != nullptr; }
     int size() const { return static_cast<int>(items_.size()); }  ///< highest element + 1
     void add(int i, C& c) {
         if (static_cast<std::size_t>(i) >= items_.size()) items_.resize(static_cast<std::size_t>(i) + 1, nullptr);

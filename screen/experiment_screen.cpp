@@ -27,7 +27,7 @@ void ExperimentScreen::marker_chain(ControlArray<Shape>& chain, const std::strin
         for (const auto& [index, design] : special) {
             if (index == i) d = &design;
         }
-        chain.add(i, shape(name, i, *d, Frame1));
+        chain.add(i, shape(name, *d, Frame1));
     }
 }
 

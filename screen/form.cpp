@@ -30,32 +30,32 @@ C& Form::add(A&&... args) {
     return c;
 }
 
-Frame& Form::frame(std::string name, FrameDesign d, Frame* in) { return add<Frame>(in, std::move(name), -1, std::move(d)); }
+Frame& Form::frame(std::string name, FrameDesign d, Frame* in) { return add<Frame>(in, std::move(name), std::move(d)); }
 
-Shape& Form::shape(std::string name, int index, const ShapeDesign& d, Frame* in) {
-    return add<Shape>(in, std::move(name), index, d);
+Shape& Form::shape(std::string name, const ShapeDesign& d, Frame* in) {
+    return add<Shape>(in, std::move(name), d);
 }
 
-Line& Form::line(std::string name, int index, const LineDesign& d, Frame* in) {
-    return add<Line>(in, std::move(name), index, d);
+Line& Form::line(std::string name, const LineDesign& d, Frame* in) {
+    return add<Line>(in, std::move(name), d);
 }
 
-Label& Form::label(std::string name, LabelDesign d, Frame* in) { return add<Label>(in, std::move(name), -1, std::move(d)); }
+Label& Form::label(std::string name, LabelDesign d, Frame* in) { return add<Label>(in, std::move(name), std::move(d)); }
 
 CommandButton& Form::button(std::string name, ButtonDesign d, std::function<void()> onClick, Frame* in) {
-    return add<CommandButton>(in, std::move(name), -1, std::move(d), std::move(onClick));
+    return add<CommandButton>(in, std::move(name), std::move(d), std::move(onClick));
 }
 
 OptionButton& Form::option(std::string name, OptionDesign d, std::function<void()> onClick, Frame* in) {
-    return add<OptionButton>(in, std::move(name), -1, std::move(d), std::move(onClick));
+    return add<OptionButton>(in, std::move(name), std::move(d), std::move(onClick));
 }
 
 HScrollBar& Form::scrollBar(std::string name, ScrollDesign d, Frame* in) {
-    return add<HScrollBar>(in, std::move(name), -1, d);
+    return add<HScrollBar>(in, std::move(name), d);
 }
 
 Timer& Form::timer(std::string name, TimerDesign d, std::function<void()> onTimer) {
-    return add<Timer>(std::move(name), -1, d, std::move(onTimer));
+    return add<Timer>(std::move(name), d, std::move(onTimer));
 }
 
 }  // namespace ondes

@@ -71,8 +71,8 @@ public:
 
 protected:
     Frame& frame(std::string name, FrameDesign d, Frame* in = nullptr);
-    Shape& shape(std::string name, int index, const ShapeDesign& d, Frame* in = nullptr);
-    Line& line(std::string name, int index, const LineDesign& d, Frame* in = nullptr);
+    Shape& shape(std::string name, const ShapeDesign& d, Frame* in = nullptr);
+    Line& line(std::string name, const LineDesign& d, Frame* in = nullptr);
     Label& label(std::string name, LabelDesign d, Frame* in = nullptr);
     CommandButton& button(std::string name, ButtonDesign d, std::function<void()> onClick, Frame* in = nullptr);
     OptionButton& option(std::string name, OptionDesign d, std::function<void()> onClick, Frame* in = nullptr);

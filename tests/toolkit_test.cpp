@@ -13,7 +13,7 @@ class Probe final : public Form {
 public:
     explicit Probe(Toolkit& tk) : Form(tk, "Probe", {.caption = "probe"}) {
         box = &frame("Frame1", {.at = {100, 100, 3000, 2000}});
-        dot = &shape("Shape1", 0, {}, box);
+        dot = &shape("Shape1", {}, box);
         a = &option("OptionA", {.caption = "a"}, [this] { log += "a"; }, box);
         b = &option("OptionB", {.caption = "b", .value = true}, [this] { log += "b"; }, box);
         c = &option("OptionC", {.caption = "c"}, [this] { log += "c"; });  // another group: the form's own

@@ -16,14 +16,14 @@ Form1::Form1(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form1", {.caption = 
             d = {.at = {0, 0, 180, 180}, .shape = 3, .backStyle = 1, .backColor = yellow,
                  .borderColor = black, .borderStyle = 6, .borderWidth = 2};
         }
-        Shape1.add(i, shape("Shape1", i, d, Frame1));
+        Shape1.add(i, shape("Shape1", d, Frame1));
     }
-    Line1.add(0, line("Line1", 0, {.x1 = 2640, .y1 = 120, .x2 = 2640, .y2 = 6480, .borderColor = red, .borderWidth = 2}, Frame1));
-    Line1.add(2, line("Line1", 2, {.y2 = 6360, .borderColor = red, .borderWidth = 2}, Frame1));
-    Line3.add(0, line("Line3", 0, {.x1 = 4800, .y1 = 120, .x2 = 4800, .y2 = 6480, .borderColor = yellow, .borderWidth = 3}, Frame1));
-    Line3.add(1, line("Line3", 1, {.y2 = 6360, .borderColor = yellow, .borderWidth = 3}, Frame1));
-    Line1.add(1, line("Line1", 1, {.y2 = 6360, .borderColor = red}));
-    Line2 = &line("Line2", -1, {.x1 = 2760, .y1 = 600, .x2 = 7560, .y2 = 600, .borderColor = red, .borderWidth = 4});
+    Line1.add(0, line("Line1", {.x1 = 2640, .y1 = 120, .x2 = 2640, .y2 = 6480, .borderColor = red, .borderWidth = 2}, Frame1));
+    Line1.add(2, line("Line1", {.y2 = 6360, .borderColor = red, .borderWidth = 2}, Frame1));
+    Line3.add(0, line("Line3", {.x1 = 4800, .y1 = 120, .x2 = 4800, .y2 = 6480, .borderColor = yellow, .borderWidth = 3}, Frame1));
+    Line3.add(1, line("Line3", {.y2 = 6360, .borderColor = yellow, .borderWidth = 3}, Frame1));
+    Line1.add(1, line("Line1", {.y2 = 6360, .borderColor = red}));
+    Line2 = &line("Line2", {.x1 = 2760, .y1 = 600, .x2 = 7560, .y2 = 600, .borderColor = red, .borderWidth = 4});
     Label1 = &label("Label1", {.at = {4800, 0, 375, 495}, .caption = "l", .foreColor = red,
                                .font = {"Symbol", 24, true, true}});
     cmd_depart = &commandButton("cmd_depart", {600, 7320, 1215, 735}, "départ", fonts::sansBold12, [this] { Cmd_depart_Click(); });

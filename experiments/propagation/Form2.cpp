@@ -11,7 +11,7 @@ Form2::Form2(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form2", {.caption = 
     for (int i = 0; i <= 81; ++i) {
         ShapeDesign d;
         if (i == 0) d = {.at = {720, 2760, 135, 135}, .backStyle = 1, .backColor = mediumGreen};
-        Shape1.add(i, shape("Shape1", i, d, Frame1));
+        Shape1.add(i, shape("Shape1", d, Frame1));
     }
     cmd_depart = &commandButton("cmd_depart", {720, 7320, 1215, 735}, "Départ", fonts::sansBold12, [this] { Cmd_depart_Click(); });
     cmd_arret = &commandButton("cmd_arret", {2760, 7320, 1455, 735}, "Arrêt", fonts::sansBold12, [this] { Cmd_arret_Click(); });
@@ -20,7 +20,7 @@ Form2::Form2(Toolkit& toolkit) : ExperimentScreen(toolkit, "Form2", {.caption = 
     Label2 = &label("Label2", {.at = {480, 6720, 975, 375}, .caption = "vitesse", .backColor = lightGrey,
                                .font = fonts::sans12});
     HScroll1 = &scrollBar("HScroll1", {.at = {2040, 6600, 3495, 495}, .max = 50, .largeChange = 1, .value = 4});
-    Line1.add(1, line("Line1", 1, {.y2 = 6360, .borderColor = red}));
+    Line1.add(1, line("Line1", {.y2 = 6360, .borderColor = red}));
     Timer1 = &timer("Timer1", {.enabled = false, .interval = 1}, [this] { Timer1_Timer(); });
 }
 

@@ -12,19 +12,19 @@ Form3::Form3(Toolkit& toolkit)
     : ExperimentScreen(toolkit, "Form3", {.caption = "Ondes longitudinales", .backColor = lightCyan}) {
     Frame1 = &frame("Frame1", {.at = {120, 120, 11760, 6135}, .backColor = lightCyan});
     // Lines first: a bar is drawn over a reference line where they cross.
-    for (int i = 1; i <= 8; ++i) Line2.add(i, line("Line2", i, {.y2 = 5760}, Frame1));
-    Line4.add(0, line("Line4", 0, {.y1 = 3000, .x2 = 14520, .y2 = 3000}, Frame1));
-    for (int i = 1; i <= 4; ++i) Line4.add(i, line("Line4", i, {.x2 = 14520}, Frame1));
-    for (int i = 0; i <= 100; ++i) Shape1.add(i, shape("Shape1", i, {}, Frame1));
-    for (int i = 0; i <= 100; ++i) Shape2.add(i, shape("Shape2", i, {}, Frame1));
-    for (int i = 0; i <= 100; ++i) Shape3.add(i, shape("Shape3", i, {}, Frame1));
+    for (int i = 1; i <= 8; ++i) Line2.add(i, line("Line2", {.y2 = 5760}, Frame1));
+    Line4.add(0, line("Line4", {.y1 = 3000, .x2 = 14520, .y2 = 3000}, Frame1));
+    for (int i = 1; i <= 4; ++i) Line4.add(i, line("Line4", {.x2 = 14520}, Frame1));
+    for (int i = 0; i <= 100; ++i) Shape1.add(i, shape("Shape1", {}, Frame1));
+    for (int i = 0; i <= 100; ++i) Shape2.add(i, shape("Shape2", {}, Frame1));
+    for (int i = 0; i <= 100; ++i) Shape3.add(i, shape("Shape3", {}, Frame1));
     Label2 = &label("Label2", {.at = {120, 6240, 975, 375}, .caption = "vitesse", .backColor = lightCyan, .font = fonts::sansBold12});
     HScroll1 = &scrollBar("HScroll1", {.at = {1320, 6240, 3255, 495}, .max = 100, .largeChange = 5, .value = 4});
     depart_cmd = &commandButton("depart_cmd", {120, 7320, 1215, 735}, "départ", fonts::sansBold12, [this] { depart_cmd_Click(); });
     arret_cmd = &commandButton("arret_cmd", {1680, 7320, 1455, 735}, "arrêt", fonts::sansBold12, [this] { arret_cmd_Click(); });
     Cmd_pasapas = &commandButton("Cmd_pasàpas", {3480, 7320, 1935, 735}, "Pas à pas", fonts::sansBold12, [this] { Cmd_pasapas_Click(); });
     fin_cmd = &commandButton("fin_cmd", {5760, 7320, 1695, 735}, "Retour au menu", fonts::sansBold12, [this] { fin_cmd_Click(); });
-    Line1.add(1, line("Line1", 1, {.y2 = 6360, .borderColor = lightPink}));
+    Line1.add(1, line("Line1", {.y2 = 6360, .borderColor = lightPink}));
     Timer1 = &timer("Timer1", {.enabled = false, .interval = 1}, [this] { Timer1_Timer(); });
 }
 

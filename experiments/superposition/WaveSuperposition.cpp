@@ -10,8 +10,8 @@ WaveSuperposition::WaveSuperposition(Toolkit& toolkit, const WaveSuperpositionDe
     : SuperpositionScreen(toolkit, design.name, {.caption = design.caption, .backColor = lightGrey}), d_(design) {
     marker_frame({100, 0, 11760, 6135});
     // The grid first, so that the markers stand over it. init_scene places every line.
-    for (int i = 1; i <= 8; ++i) Line2.add(i, line("Line2", i, {}, Frame1));
-    for (int i = 0; i <= 4; ++i) Line4.add(i, line("Line4", i, {}, Frame1));
+    for (int i = 1; i <= 8; ++i) Line2.add(i, line("Line2", {}, Frame1));
+    for (int i = 0; i <= 4; ++i) Line4.add(i, line("Line4", {}, Frame1));
     marker_chain(Shape1, "Shape1", 81, {}, {{0, {.at = {720, 2760, 135, 135}, .shape = 3, .backStyle = 1, .backColor = mediumGreen}}});
     marker_chain(Shape2, "Shape2", 80, {}, {{0, {.at = {360, 3240, 135, 135}, .shape = 3}}});
     const ShapeDesign sum{.shape = 2, .backStyle = 1, .backColor = magenta};

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 
 #include "qt_fixture.h"
-#include "screen/experiment_screen.h"
 
 namespace ondes::qt {
 namespace {

@@ -12,8 +12,8 @@ namespace {
 class OneMarker final : public Form {
 public:
     OneMarker(Toolkit& tk, const ShapeDesign& d) : Form(tk, "OneMarker", {}) {
-        marker = &shape("Shape1", 0, d);
-        edge = &line("Line1", 0, {.x1 = 0, .y1 = 1500, .x2 = 3000, .y2 = 1500, .borderColor = colours::blue, .borderWidth = 3});
+        marker = &shape("Shape1", d);
+        edge = &line("Line1", {.x1 = 0, .y1 = 1500, .x2 = 3000, .y2 = 1500, .borderColor = colours::blue, .borderWidth = 3});
     }
     Shape* marker;
     Line* edge;

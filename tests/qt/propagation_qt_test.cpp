@@ -1,6 +1,5 @@
 // The wave train and the longitudinal wave in real windows, opened from the menu: what the
 // windows show after some steps.
-#include <QRadioButton>
 
 #include "app/menu.h"
 #include "experiments/propagation/Form1.h"

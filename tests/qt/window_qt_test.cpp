@@ -3,7 +3,6 @@
 #include "app/menu.h"
 #include "experiments/propagation/Form1.h"
 #include "qt_fixture.h"
-#include "screen/chain_screen.h"
 
 namespace ondes::qt {
 namespace {
