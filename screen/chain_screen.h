@@ -35,9 +35,6 @@ public:
     CommandButton* Cmd_pasapas = nullptr;
     CommandButton* fin_cmd = nullptr;
 
-    /// The simulation clock, single precision on these screens.
-    virtual float clock() const = 0;
-
 protected:
     /// Frame1, light cyan, which holds the chains.
     void marker_frame(Rect at) { Frame1 = &frame("Frame1", {.at = at, .backColor = colours::lightCyan}); }

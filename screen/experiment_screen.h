@@ -26,6 +26,9 @@ public:
     /// Runs init_scene: the picture at time 0, the clock reset, the window sized, the speed read.
     void Form_Load() override { init_scene(); }
 
+    /// The simulation clock, sim_time, in clock units.
+    virtual double clock() const = 0;
+
     Frame& frame1() const { return *Frame1; }
     HScrollBar& speedBar() const { return *HScroll1; }
     Timer& timer1() const { return *Timer1; }

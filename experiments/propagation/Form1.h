@@ -27,7 +27,7 @@ public:
     CommandButton* cmd_pasapas = nullptr;
     CommandButton* Cmd_menu = nullptr;
 
-    double clock() const { return sim_time; }
+    double clock() const override { return sim_time; }
 
 private:
     void init_scene() override;

@@ -24,7 +24,7 @@ public:
     CommandButton* Cmd_pasapas = nullptr;
     CommandButton* cmd_menu = nullptr;
 
-    double clock() const { return sim_time; }
+    double clock() const override { return sim_time; }
     /// How far the disturbance has travelled, in twips.
     double front() const { return sim_time * (wavelength / period); }
 

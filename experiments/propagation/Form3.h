@@ -27,7 +27,7 @@ public:
     CommandButton* Cmd_pasapas = nullptr;
     CommandButton* fin_cmd = nullptr;
 
-    float clock() const { return sim_time; }
+    double clock() const override { return sim_time; }
     /// Where bar i rests (its left edge), twips.
     float restLeft(int i) const { return marker_x[i]; }
 

@@ -35,7 +35,7 @@ public:
     static std::unique_ptr<Form> make_Form5(Toolkit& tk) { return std::make_unique<ReflectionScreen>(tk, Form5_design); }
     static std::unique_ptr<Form> make_Form6(Toolkit& tk) { return std::make_unique<ReflectionScreen>(tk, Form6_design); }
 
-    float clock() const override { return sim_time; }
+    double clock() const override { return sim_time; }
     /// Top of a marker at rest.
     double rest_top() const { return d_.restAmplitudes * static_cast<double>(amplitude) + 500; }
 

@@ -38,7 +38,7 @@ public:
     static std::unique_ptr<Form> make_sup_signal(Toolkit& tk) { return std::make_unique<SignalSuperposition>(tk, sup_signal_design); }
     static std::unique_ptr<Form> make_Form4(Toolkit& tk) { return std::make_unique<SignalSuperposition>(tk, Form4_design); }
 
-    float clock() const override { return sim_time; }
+    double clock() const override { return sim_time; }
     /// Top of a signal marker that no pulse covers.
     double rest_line() const { return d_.restAmplitudes * static_cast<double>(amplitude) + 500; }
 

@@ -49,7 +49,7 @@ public:
     ControlArray<Line> Line2;  // 1 to 8: the quarter wavelengths
     ControlArray<Line> Line4;  // 0 to 4: the rest level, one and two wave amplitudes either side
 
-    float clock() const override { return sim_time; }
+    double clock() const override { return sim_time; }
     float amplitude_twips() const { return amplitude; }
 
 private:
