@@ -187,6 +187,8 @@ void FormWindow::build() {
                 sb->setValue(s.value());
                 // A speed setting, not a view's scroll position: Right and PageUp increase it.
                 sb->setInvertedControls(false);
+                // Reached by Tab like the buttons, so that the arrow keys set the speed.
+                sb->setFocusPolicy(Qt::StrongFocus);
                 // No handler listens to the scroll bar: the model only keeps the value.
                 QObject::connect(sb, &QScrollBar::valueChanged, this, [&s](int v) { s.setValue(v); });
                 tabIndex = s.design().tabIndex;

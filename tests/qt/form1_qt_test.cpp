@@ -116,9 +116,16 @@ TEST_F(Form1Window, TheScrollBarSetsTheSpeed) {
     EXPECT_EQ(f.speedBar().value(), 5);
     QTest::mouseClick(bar, Qt::LeftButton, {}, trough);  // the trough's large change
     EXPECT_EQ(f.speedBar().value(), 9);
-    QTest::keyClick(bar, Qt::Key_Left);  // the keyboard moves it the way the arrow points
+    // The keyboard reaches it by Tab from the last button, and moves it the way the arrows point.
+    FormWindow& w = window(f);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.widgetFor(*f.Cmd_menu)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(f.speedBar().value(), 8);
-    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(f.speedBar().value(), 9);
     press(*f.cmd_pasapas);  // uses the increment read at load
     press(*f.cmd_pasapas);
