@@ -103,6 +103,37 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// What window managers add around a client area, as last seen on any window: a window shown
+// for the first time is sized with it, so that its outer size is the form's from the start.
+QSize knownDecoration(0, 0);
+
+// A display whose window manager would maximize a window. Without one (a bare X server), a
+// window asking to be maximized is sized to the display by hand.
+bool windowManagerRuns() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;  // other platforms maximize by themselves
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* d = x11 ? x11->display() : nullptr;
+    if (!d) return true;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                          &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && items == 1;
+}
+
+Rect twipsOf(const QRect& r) {
+    return {r.x() * twipsPerPixel, r.y() * twipsPerPixel, r.width() * twipsPerPixel, r.height() * twipsPerPixel};
+}
+
+}  // namespace
+
 FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent)
     : QWidget(parent), frame_(frame), painter_(std::move(windowless)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -129,7 +160,7 @@ void FrameWidget::paintEvent(QPaintEvent*) {
 }
 
 FormWindow::FormWindow(Form& form, Toolkit& toolkit)
-    : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)) {
+    : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)), decoration_(knownDecoration) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QString::fromStdString(form.caption()));
     build();
@@ -214,37 +245,6 @@ QWidget* FormWindow::widgetFor(const Control& c) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// What window managers add around a client area, as last seen on any window: a window shown
-// for the first time is sized with it, so that its outer size is the form's from the start.
-QSize knownDecoration;
-
-// A display whose window manager would maximize a window. Without one (a bare X server), a
-// window asking to be maximized is sized to the display by hand.
-bool windowManagerRuns() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;  // other platforms maximize by themselves
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* d = x11 ? x11->display() : nullptr;
-    if (!d) return true;
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                          &after, &data);
-    if (data) XFree(data);
-    return status == Success && type == XA_WINDOW && items == 1;
-}
-
-Rect twipsOf(const QRect& r) {
-    return {r.x() * twipsPerPixel, r.y() * twipsPerPixel, r.width() * twipsPerPixel, r.height() * twipsPerPixel};
-}
-
-}  // namespace
-
 void FormWindow::applyGeometry() {
     const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()});
     const QSize deco = isVisible() ? decoration_ : knownDecoration;
@@ -256,7 +256,10 @@ void FormWindow::applyGeometry() {
 void FormWindow::placementChanged() {
     if (!form_ || !isVisible()) return;
     const QSize deco = frameGeometry().size() - geometry().size();
-    if (deco != decoration_) {
+    // Under a window manager a window is framed a moment after it shows: until then it has
+    // no frame to tell.
+    static const bool framed = windowManagerRuns();
+    if (deco != decoration_ && !(deco.isNull() && framed)) {
         // A window manager has just framed the window: its outer size is made the form's.
         decoration_ = deco;
         knownDecoration = deco;

@@ -1,5 +1,6 @@
 #include "xsession.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <signal.h>
@@ -16,6 +17,8 @@ Rgb fromDesign(unsigned c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c
 
 XSession::XSession() : dpy_(XOpenDisplay(nullptr)) {
     if (!dpy_) throw std::runtime_error("no X display");
+    // A window may go between finding it and asking about it: that is no reason to end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 XSession::~XSession() { XCloseDisplay(dpy_); }
@@ -83,6 +86,34 @@ Geometry XSession::geometry(Window w) const {
     return {x, y, a.width, a.height};
 }
 
+Geometry XSession::outerGeometry(Window w) const {
+    // Up to the child of the root: the frame, where a window manager made one.
+    Window top = w;
+    for (;;) {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(dpy_, top, &root, &parent, &children, &n)) break;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        top = parent;
+    }
+    return geometry(top);
+}
+
+bool XSession::windowManagerRuns() const {
+    const Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    const bool ok = XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                                       &after, &data) == Success &&
+                    n == 1;
+    if (data) XFree(data);
+    return ok;
+}
+
 Rgb XSession::pixel(int x, int y) const {
     XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);
     if (!img) return {-1, -1, -1};
@@ -128,6 +159,35 @@ void XSession::click(int x, int y) {
     XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
     XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
     XTestFakeButtonEvent(dpy_, 1, False, 30);  // a short press, as a finger makes
+    XFlush(dpy_);
+}
+
+void XSession::drag(int x0, int y0, int x1, int y1) {
+    XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x0, y0, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XFlush(dpy_);
+    const int steps = 20;
+    for (int k = 1; k <= steps; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps, CurrentTime);
+        XFlush(dpy_);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XFlush(dpy_);
+}
+
+void XSession::setMaximized(Window w, bool maximized) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy_, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximized ? 1 : 0;  // add, remove
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(dpy_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(dpy_);
 }
 

@@ -41,6 +41,10 @@ public:
     /// Every mapped top-level window's title.
     std::vector<std::string> titles() const;
     Geometry geometry(Window w) const;
+    /// The window with the frame a window manager put around it, root coordinates.
+    Geometry outerGeometry(Window w) const;
+    /// A window manager runs on the display (it has announced itself).
+    bool windowManagerRuns() const;
     /// The colour the screen shows at (x, y), root coordinates.
     Rgb pixel(int x, int y) const;
     /// How many pixels of the rectangle (root coordinates) show this colour.
@@ -48,6 +52,10 @@ public:
     /// Writes the whole screen as a PPM file, to look at when a check fails.
     void saveScreen(const std::string& path) const;
     void click(int x, int y);
+    /// Presses at one point, moves the pointer in small steps to another, releases there.
+    void drag(int x0, int y0, int x1, int y1);
+    /// Asks the window manager to maximize or restore the window, as its title bar buttons do.
+    void setMaximized(Window w, bool maximized);
     /// Asks the window to close, as a window manager's close button does.
     void requestClose(Window w);
 
