@@ -1,6 +1,11 @@
 /** \file Form3.h
  *  \brief "Ondes longitudinales": 101 thin bars, the layers of a medium, swing left and right;
  *  compressions and rarefactions travel to the right, one wavelength per period.
+ *
+ *  Unlike its design, "Pas à pas" makes the timer's own step (bar 0 fixed, the timer's sign)
+ *  rather than a step of the opposite sign that also moves bar 0: with the design's step the
+ *  picture jumped by half a wavelength whenever a pupil switched between running and stepping,
+ *  and the compressions left the reference lines they are drawn to show.
  */
 #pragma once
 
