@@ -46,6 +46,13 @@ menu::menu(Toolkit& toolkit)
 
 void menu::open(std::string_view screen) {
     Toolkit& tk = toolkit();
+    // The menu can be reached while a screen is up (a window manager brings it forward): one
+    // experiment at a time, so another screen goes first. The same entry brings its screen
+    // to the front as it stands.
+    const std::vector<Form*> loaded = tk.loaded();
+    for (Form* f : loaded) {
+        if (f != this && f->name() != screen) tk.unload(*f);
+    }
     tk.show(tk.load(screen));
 }
 

@@ -23,7 +23,7 @@ public:
 
 private:
     /// Loads the screen (its Form_Load builds it at time 0) and shows it over the menu, which
-    /// stays loaded beneath.
+    /// stays loaded beneath. Another screen still loaded is unloaded first.
     void open(std::string_view screen);
 
     void Option2_Click() { open("Form2"); }

@@ -59,11 +59,13 @@ void QtPresenter::unloading(Form& form) {
 void QtPresenter::settled() {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), nullptr), windows_.end());
     for (auto& w : windows_) w->sync();
+    if (!toolkit_->anyTimerEnabled()) clock_.stop();  // a stopped screen wakes nothing up
     if (toolkit_->ended()) {
         QCoreApplication::exit(0);
         return;
     }
-    if (!inFrame_ && !clock_.isActive() && toolkit_->anyTimerEnabled()) {
+    if (!toolkit_->anyTimerEnabled()) return;
+    if (!inFrame_ && !clock_.isActive()) {
         deadline_ = elapsed_.nsecsElapsed() / 1e6 + framePeriod;
         clock_.start(static_cast<int>(std::ceil(framePeriod)));
     }

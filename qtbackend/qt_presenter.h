@@ -34,6 +34,8 @@ public:
     FormWindow* window(const Form& form) const;
     /// Ticks delivered so far by the frame clock.
     long long ticks() const { return ticks_; }
+    /// The frame clock is waiting for its next tick.
+    bool clockRunning() const { return clock_.isActive() || inFrame_; }
 
 private:
     void frame();

@@ -67,7 +67,10 @@ bool Toolkit::anyTimerEnabled() const {
 
 template <class F>
 void Toolkit::dispatch(F&& handler) {
-    if (depth_ > 0) return;  // one event at a time: never nest a second event in a handler
+    if (depth_ > 0) {  // one event at a time: never nest a second event in a handler
+        ++refused_;
+        return;
+    }
     ++depth_;
     handler();
     --depth_;

@@ -66,6 +66,9 @@ public:
     /// No form is loaded and no handler is running.
     bool ended() const { return loaded_.empty() && depth_ == 0; }
     bool anyTimerEnabled() const;
+    /// Events that arrived while a handler ran and were refused; the window system delivers
+    /// one at a time, so this stays 0.
+    int refusedEvents() const { return refused_; }
 
     // ---- Events from the window system; each runs to its end before the next ----
     /// Start-up: load and show the first form.
@@ -88,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Form>> owned_;      // the loaded forms
     std::vector<std::unique_ptr<Form>> unloaded_;   // freed when the current event ends
     int depth_ = 0;
+    int refused_ = 0;
     std::uint64_t loads_ = 0;  // numbers each load, so a form is told from a later one at the same address
 };
 

@@ -7,6 +7,7 @@
 #include "app/forms.h"
 #include "app/menu.h"
 #include "experiments/propagation/Form1.h"
+#include "screen/experiment_screen.h"
 #include "screen/headless.h"
 
 namespace ondes {
@@ -106,6 +107,24 @@ TEST_F(Navigation, EachEntryOpensItsScreenInFrontAndItsButtonLeadsBack) {
         EXPECT_EQ(loaded(), std::vector<std::string>{"menu"});
         EXPECT_EQ(presenter.front(), "menu");
     }
+}
+
+TEST_F(Navigation, ChoosingAnotherEntryWhileAScreenIsUpLeavesOneScreen) {
+    press("Form1", "Cmd_menu");
+    press("menu", "Option8");                 // Form3
+    tk.show(tk.find("menu"));                  // the user brings the menu forward
+    press("menu", "Option3");                 // sup_signal
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"menu", "sup_signal"}));
+    EXPECT_EQ(presenter.front(), "sup_signal");
+    // The same entry again brings its screen forward as it stands.
+    press("sup_signal", "depart_cmd");
+    tk.tick(1000);
+    tk.show(tk.find("menu"));
+    press("menu", "Option3");
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"menu", "sup_signal"}));
+    EXPECT_EQ(presenter.front(), "sup_signal");
+    EXPECT_TRUE(static_cast<ExperimentScreen*>(tk.find("sup_signal"))->timer1().enabled());
+    EXPECT_GT(static_cast<ExperimentScreen*>(tk.find("sup_signal"))->clock(), 0);
 }
 
 TEST_F(Navigation, TheMenuHasItsDesign) {
