@@ -1,5 +1,7 @@
 // ondes: mechanical waves for the physics classroom. Opens on the transverse-wave screen.
 #include <QApplication>
+#include <cstdio>
+#include <string>
 #include <QFont>
 #include <QStyleFactory>
 
@@ -7,6 +9,12 @@
 #include "qtbackend/qt_presenter.h"
 
 int main(int argc, char** argv) {
+    // Without a display Qt would abort: say so plainly, in both languages, and fail.
+    if (std::string why; !ondes::qt::displayAvailable(why)) {
+        std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n",
+                     why.c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ondes"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,11 +1,31 @@
 #include "qt_presenter.h"
 
 #include <QApplication>
+#include <X11/Xlib.h>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 
 namespace ondes::qt {
+
+bool displayAvailable(std::string& why) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    // Another platform (offscreen, Wayland, ...) is Qt's to open; so is a Wayland session.
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        why = "DISPLAY n'est pas défini / DISPLAY is not set";
+        return false;
+    }
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        why = "impossible d'ouvrir l'écran " + display.toStdString() + " / cannot open display " + display.toStdString();
+        return false;
+    }
+    XCloseDisplay(d);
+    return true;
+}
 
 namespace {
 constexpr double framePeriod = 1000.0 / QtPresenter::framesPerSecond;

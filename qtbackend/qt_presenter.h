@@ -8,12 +8,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <string>
 #include <vector>
 
 #include "form_window.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
+
+/// Whether the windows can be shown: false on an X platform whose display cannot be opened
+/// (DISPLAY unset or wrong), where Qt would abort. `why` then says what is missing.
+bool displayAvailable(std::string& why);
 
 class QtPresenter final : public QObject, public Presenter {
 public:

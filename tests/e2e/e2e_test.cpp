@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "designs.h"
 #include "xsession.h"
 
 namespace ondes::e2e {
@@ -17,7 +18,6 @@ const char* program() {
     return p ? p : "./ondes";
 }
 
-int pxOf(double twips) { return static_cast<int>(std::lround(twips / 15)); }
 
 const Rgb green = fromDesign(0x0000FF00), red = fromDesign(0x000000FF), yellow = fromDesign(0x0000FFFF);
 
@@ -114,26 +114,6 @@ TEST_F(Transverse, RunsWhenStartedAndStandsStillWhenStopped) {
 
 namespace ondes::e2e {
 namespace {
-
-// The menu's entries: Top and Height inside its frame (at 720, 360), and text colour.
-struct Entry {
-    const char* caption;
-    double top, height;
-    unsigned colour;
-};
-const Entry entries[] = {
-    {"Choisir une option", 360, 375, 0x00808080},
-    {"Ebranlement", 840, 375, 0x00FF0000},
-    {"Propagation d'une onde transversale", 1440, 375, 0x00FF0000},
-    {"Propagation d'une onde longitudinale", 1920, 675, 0x00FF0000},
-    {"Réfexion d'un ébranlement sur une extrémité fixe", 2880, 255, 0x00FF0000},
-    {"Réflexion d'un signal sur une extrémité libre", 3480, 315, 0x00FF0000},
-    {"Ebranlement de 2 signaux sinusoïdaux et superposition", 3960, 615, 0x00FF0000},
-    {"Superposition constructive de 2 signaux", 4680, 375, 0x00FF0000},
-    {"Superposition destructive de 2 signaux", 5280, 435, 0x00FF0000},
-    {"Superposition de deux ondes sinusoïdales transversales", 5760, 735, 0x00FF0000},
-    {"Sortie du programme", 6480, 435, 0x00800080},
-};
 
 TEST(Navigation, MenuOpensTheScreenAgainAndSortieEndsTheProgram) {
     XSession x;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "designs.h"
 #include "xsession.h"
 
 namespace ondes::e2e {
@@ -19,7 +20,7 @@ const char* program() {
     return p ? p : "./ondes";
 }
 
-int pxOf(double twips) { return static_cast<int>(std::lround(twips / 15)); }
+
 
 bool same(const Geometry& a, const Geometry& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

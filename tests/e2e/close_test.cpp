@@ -1,0 +1,109 @@
+// Closing windows through their frame, on every screen of the real program: a screen opened
+// from the menu leaves the menu; the menu closed under a screen leaves the screen working, and
+// its "Retour au menu" brings the menu back. Two copies of the program run side by side.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "designs.h"
+#include "xsession.h"
+
+namespace ondes::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* program() {
+    const char* p = std::getenv("ONDES_BIN");
+    return p ? p : "./ondes";
+}
+
+struct Closing : ::testing::TestWithParam<ScreenDesign> {
+    XSession x;
+    Program ondes{program()};
+
+    void TearDown() override {
+        if (HasFailure()) x.saveScreen(std::string("close-") + GetParam().title + ".ppm");
+    }
+    bool only(const std::string& title) {
+        const auto t = x.titles();
+        return t.size() == 1 && t.front() == title;
+    }
+    void clickIn(const char* title, double left, double top) {
+        const Geometry g = x.geometry(x.windowsTitled(title).front());
+        x.click(g.x + pxOf(left), g.y + pxOf(top));
+    }
+    void chooseEntry(const ScreenDesign& s) { clickIn("Menu", entryX(), entryY(entries[s.entry])); }
+    void depart(const ScreenDesign& s) { clickIn(s.title, s.departLeft + s.departWidth / 2, buttonTop + buttonHeight / 2); }
+    void retour(const ScreenDesign& s) { clickIn(s.title, s.retourLeft + s.retourWidth / 2, buttonTop + buttonHeight / 2); }
+    /// A column of the frame near its left end, where every screen's motion starts.
+    std::vector<Rgb> column(const ScreenDesign& s) {
+        const Geometry g = x.geometry(x.windowsTitled(s.title).front());
+        std::vector<Rgb> c;
+        for (int y = 8; y < pxOf(6000); y += 2) c.push_back(x.pixel(g.x + pxOf(s.frameLeft + 300), g.y + y));
+        return c;
+    }
+    bool moving(const ScreenDesign& s) {
+        const auto before = column(s);
+        return waitFor([&] { return column(s) != before; }, 3s);
+    }
+};
+
+TEST_P(Closing, TheScreenLeavesTheMenuAndTheMenuLeavesTheScreen) {
+    const ScreenDesign& s = GetParam();
+    ASSERT_TRUE(waitFor([&] { return only("propagation"); }, 10s));
+    retour(screens[1]);
+    ASSERT_TRUE(waitFor([&] { return only("Menu"); }, 5s));
+
+    // A running screen closed through its frame: the menu is left, the program goes on.
+    chooseEntry(s);
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).size() == 1; }, 5s));
+    depart(s);
+    ASSERT_TRUE(moving(s));
+    x.requestClose(x.windowsTitled(s.title).front());
+    ASSERT_TRUE(waitFor([&] { return only("Menu"); }, 5s));
+    EXPECT_TRUE(ondes.running());
+
+    // The menu closed under the screen: the screen goes on working, and brings the menu back.
+    chooseEntry(s);
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).size() == 1; }, 5s));
+    x.requestClose(x.windowsTitled("Menu").front());
+    ASSERT_TRUE(waitFor([&] { return only(s.title); }, 5s));
+    depart(s);
+    EXPECT_TRUE(moving(s));
+    retour(s);
+    ASSERT_TRUE(waitFor([&] { return only("Menu"); }, 5s));
+
+    // "Sortie du programme" ends it.
+    clickIn("Menu", entryX(), entryY(entries[10]));
+    const auto status = ondes.waitExit(3s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, Closing, ::testing::ValuesIn(screens), [](const auto& info) {
+    return "entry" + std::to_string(info.param.entry);
+});
+
+TEST(TwoCopies, RunSideBySideIndependently) {
+    XSession x;
+    Program first(program());
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 1; }, 10s));
+    Program second(program());
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 2; }, 10s));
+    // The copy in front takes a step; the one closed first goes alone.
+    const ScreenDesign& s = screens[1];
+    const Window front = x.windowsTitled("propagation").back();
+    x.requestClose(x.windowsTitled("propagation").front());
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 1; }, 5s));
+    EXPECT_NE(first.running(), second.running());  // one ended, the other goes on
+    EXPECT_EQ(x.windowsTitled("propagation").front(), front);
+    const Geometry g = x.geometry(front);
+    x.click(g.x + pxOf(s.departLeft + s.departWidth / 2), g.y + pxOf(buttonTop + buttonHeight / 2));
+    const int cx = g.x + pxOf(100 + 147 * 20 + 67.5), cy = g.y + pxOf(2747.5 + 67.5);
+    EXPECT_TRUE(waitFor([&] { return x.pixel(cx, cy) != fromDesign(0x0000FF00); }, 5s));  // the wave runs
+}
+
+}  // namespace
+}  // namespace ondes::e2e
