@@ -1,12 +1,27 @@
-// Runs a screen in the real event loop for a few seconds and reports how steadily the timer
-// ticks and how long each repaint of the markers' frame takes.
-//   frame_timing [screen] [seconds]      e.g. frame_timing Form1 5
+// Runs the program's own backend in the real event loop, as a pupil uses it: starts on Form1,
+// goes to the menu, opens a screen, presses "départ", and runs it at a given speed. Reports
+// what a user's machine pays, in one line of key=value pairs:
+//   startup_ms     process start (ONDES_START_NS, CLOCK_REALTIME) to Form1's first picture
+//   open_ms        the menu entry's click to the screen's first picture
+//   ticks_per_s, pictures_per_s, longest_gap_ms   over the run
+//   cpu_ms_per_frame   this process's CPU (user + system) per tick, over the run
+//   x_cpu_ms_per_frame the X server's (ONDES_XSERVER_PID), per tick
+//   peak_rss_mb
+//
+//   frame_timing SCREEN SECONDS [max]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/forms.h"
@@ -15,81 +30,155 @@
 
 namespace {
 
-// Times each paint of the markers' frame around its delivery.
-struct TimedApp : QApplication {
+double realtimeMs() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// CPU of another process from /proc, ms; -1 when unknown.
+double processCpuMs(const char* pidText) {
+    if (!pidText || !*pidText) return -1;
+    std::ifstream stat(std::string("/proc/") + pidText + "/stat");
+    std::string s((std::istreambuf_iterator<char>(stat)), {});
+    const auto close = s.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::size_t at = close + 2;
+    while (at < s.size()) {
+        const auto end = s.find(' ', at);
+        fields.push_back(s.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    if (fields.size() < 13) return -1;
+    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);  // utime, stime
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Notes when a window has shown its first picture: the end of the first expose or update of
+// its window after its frame of markers has painted.
+struct WatchingApp : QApplication {
     using QApplication::QApplication;
-    QWidget* watched = nullptr;
-    std::vector<double> paintsMs;
+    QWidget* frame = nullptr;   // the frame of markers being watched
+    QWindow* window = nullptr;  // its top-level window
+    bool framePainted = false;
+    double firstPictureMs = -1;
+    long long pictures = 0;  // paints of the frame
     bool notify(QObject* o, QEvent* e) override {
-        if (o != watched || e->type() != QEvent::Paint) return QApplication::notify(o, e);
+        const bool r = QApplication::notify(o, e);
+        if (frame && o == frame && e->type() == QEvent::Paint) {
+            framePainted = true;
+            ++pictures;
+        }
+        if (window && o == window && firstPictureMs < 0 && framePainted &&
+            (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest)) {
+            firstPictureMs = realtimeMs();
+        }
+        return r;
+    }
+    void watch(ondes::qt::FormWindow* w, const ondes::ExperimentScreen& f) {
+        frame = w->widgetFor(f.frame1());
+        window = w->windowHandle();
+        framePainted = false;
+        firstPictureMs = -1;
+    }
+    bool waitForPicture(int limitMs) {
         QElapsedTimer t;
         t.start();
-        const bool r = QApplication::notify(o, e);
-        paintsMs.push_back(t.nsecsElapsed() / 1e6);
-        return r;
+        while (firstPictureMs < 0 && t.elapsed() < limitMs) processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return firstPictureMs >= 0;
     }
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+ondes::Control* named(ondes::Form& f, std::initializer_list<const char*> names) {
+    for (auto& c : f.controls()) {
+        for (const char* n : names) {
+            if (c->name() == n) return c.get();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApp app(argc, argv);
+    const double startMs = qEnvironmentVariableIsEmpty("ONDES_START_NS") ? realtimeMs()
+                                                                          : qgetenv("ONDES_START_NS").toDouble() / 1e6;
+    WatchingApp app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string screen = argc > 1 ? argv[1] : "Form1";
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
+    const bool atMax = argc > 3 && std::string(argv[3]) == "max";
 
     ondes::qt::QtPresenter presenter;
     ondes::Toolkit tk(ondes::programForms(), presenter);
     presenter.attach(tk);
-    tk.start(screen);
-    auto* form = dynamic_cast<ondes::ExperimentScreen*>(tk.find(screen));
-    if (!form) {
-        std::fprintf(stderr, "no screen %s\n", screen.c_str());
-        return 1;
-    }
-    app.watched = presenter.window(*form)->widgetFor(form->frame1());
+    tk.start(ondes::startupForm);
+    auto* first = dynamic_cast<ondes::ExperimentScreen*>(tk.find(ondes::startupForm));
+    app.watch(presenter.window(*first), *first);
+    if (!app.waitForPicture(10000)) return std::fprintf(stderr, "no first picture\n"), 1;
+    const double startupMs = app.firstPictureMs - startMs;
 
-    // Record the time of every tick through the timer's own handler.
+    double openMs = 0;
+    auto* f = first;
+    if (screen != first->name()) {
+        tk.click(*named(*first, {"Cmd_menu"}));
+        app.processEvents();
+        const char* entry = nullptr;
+        const std::pair<const char*, const char*> entries[] = {
+            {"Form2", "Option2"}, {"Form3", "Option8"}, {"Form5", "Option10"}, {"Form6", "Option11"},
+            {"sup_ondes2", "Option6"}, {"sup_signal", "Option3"}, {"Form4", "Option9"}, {"sup_ondes", "Option4"}};
+        for (auto [s, e] : entries) {
+            if (screen == s) entry = e;
+        }
+        if (!entry) return std::fprintf(stderr, "no screen %s\n", screen.c_str()), 1;
+        ondes::Form& menu = *tk.find("menu");
+        const double clicked = realtimeMs();
+        tk.click(*named(menu, {entry}));
+        f = dynamic_cast<ondes::ExperimentScreen*>(tk.find(screen));
+        app.watch(presenter.window(*f), *f);
+        if (!app.waitForPicture(10000)) return std::fprintf(stderr, "no picture of %s\n", screen.c_str()), 1;
+        openMs = app.firstPictureMs - clicked;
+    }
+
+    f->speedBar().setValue(atMax ? f->speedBar().max() : 4);
+    tk.click(*named(*f, {"cmd_depart", "depart_cmd"}));
+    // Let the first second pass, then measure.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+
     std::vector<double> tickMs;
+    tickMs.reserve(static_cast<std::size_t>(seconds * 70));
     QElapsedTimer since;
+    presenter.setTickObserver([&] { tickMs.push_back(since.nsecsElapsed() / 1e6); });
+    const char* xPid = std::getenv("ONDES_XSERVER_PID");
+    const double cpu0 = cpuMs(), x0 = processCpuMs(xPid);
+    const long long pictures0 = app.pictures;
     since.start();
-    QTimer watch;
-    long long lastTicks = 0;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        while (lastTicks < presenter.ticks()) {
-            ++lastTicks;
-            tickMs.push_back(since.nsecsElapsed() / 1e6);
-        }
-    });
-    for (auto& c : form->controls()) {
-        if (c->name() == "cmd_depart" || c->name() == "depart_cmd") {
-            tk.click(*c);  // "départ"
-            break;
-        }
-    }
-    const long long ticks0 = presenter.ticks();
-    watch.start(0);
-    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, &QCoreApplication::quit);
+    // exit, not quit: quit first asks every window to close, which unloads the forms.
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
-    const long long ticks = presenter.ticks() - ticks0;
+    const double elapsed = since.nsecsElapsed() / 1e9;
+    const double cpu = cpuMs() - cpu0, x = xPid ? processCpuMs(xPid) - x0 : -1;
+    const long long pictures = app.pictures - pictures0;
+    presenter.setTickObserver({});
 
-    std::vector<double> gaps;
-    for (std::size_t i = 1; i < tickMs.size(); ++i) gaps.push_back(tickMs[i] - tickMs[i - 1]);
-    // Over the ticks' own span, whatever the quit timer's slack.
-    const double span = tickMs.size() > 1 ? (tickMs.back() - tickMs.front()) / 1000 : seconds;
-    const double rate = tickMs.size() > 1 ? static_cast<double>(tickMs.size() - 1) / span : 0;
-    std::printf("screen %s, %.1f s\n", screen.c_str(), seconds);
-    std::printf("ticks: %lld, %.2f per second (target 60, %+.1f %%)\n", ticks, rate, (rate / 60 - 1) * 100);
-    std::printf("tick gap ms: median %.2f, p5 %.2f, p95 %.2f, max %.2f\n", percentile(gaps, 0.5), percentile(gaps, 0.05),
-                percentile(gaps, 0.95), percentile(gaps, 1));
-    std::printf("frame repaints: %zu, ms median %.3f, p95 %.3f, max %.3f\n", app.paintsMs.size(),
-                percentile(app.paintsMs, 0.5), percentile(app.paintsMs, 0.95), percentile(app.paintsMs, 1));
+    double longest = 0;
+    for (std::size_t i = 1; i < tickMs.size(); ++i) longest = std::max(longest, tickMs[i] - tickMs[i - 1]);
+    const double ticks = static_cast<double>(tickMs.size());
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("screen=%s speed=%d startup_ms=%.1f open_ms=%.1f ticks_per_s=%.2f pictures_per_s=%.2f longest_gap_ms=%.1f "
+                "cpu_ms_per_frame=%.3f x_cpu_ms_per_frame=%.3f peak_rss_mb=%.1f\n",
+                screen.c_str(), f->speedBar().value(), startupMs, openMs, ticks / elapsed, pictures / elapsed, longest,
+                ticks > 0 ? cpu / ticks : 0, x >= 0 && ticks > 0 ? x / ticks : -1, u.ru_maxrss / 1024.0);
     return 0;
 }

@@ -97,6 +97,7 @@ void QtPresenter::frame() {
     inFrame_ = true;
     toolkit_->tick(now);
     inFrame_ = false;
+    if (tickObserver_) tickObserver_();
     if (!toolkit_->anyTimerEnabled()) return;
     // Due times stay on a fixed grid so the average rate is exact; a late step skips the
     // ticks it missed instead of letting them queue up.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "form_window.h"
@@ -39,6 +40,8 @@ public:
     FormWindow* window(const Form& form) const;
     /// Ticks delivered so far by the frame clock.
     long long ticks() const { return ticks_; }
+    /// Called after each tick of the frame clock has been handled (for measurements).
+    void setTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
     /// The frame clock is waiting for its next tick.
     bool clockRunning() const { return clock_.isActive() || inFrame_; }
 
@@ -51,7 +54,8 @@ private:
     QElapsedTimer elapsed_;
     double deadline_ = 0;  // ms on elapsed_ at which the next tick is due
     long long ticks_ = 0;
-    bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
+    bool inFrame_ = false;
+    std::function<void()> tickObserver_;  // the clock reschedules itself after a frame's ticks
 };
 
 }  // namespace ondes::qt

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The cost of every frame under a real X server: runs each screen at the designed speed and at
+# the speed bar's maximum on Xvfb at 800 x 600, 1920 x 1080, and 3840 x 2160 with
+# QT_SCALE_FACTOR=2, and prints one table.
+#   bash bench/frame_cost.sh [SECONDS] [SCREEN...]      (after building with -DONDES_BENCH=ON)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+shift || true
+screens=("$@")
+[ ${#screens[@]} -gt 0 ] || screens=(Form1 Form2 Form3 Form5 Form6 sup_signal Form4 sup_ondes sup_ondes2)
+bin=${ONDES_FRAME_TIMING:-build/bench/frame_timing}
+[ -x "$bin" ] || { echo "build first: cmake -S . -B build -DONDES_BENCH=ON && cmake --build build" >&2; exit 2; }
+
+field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
+
+printf '| Display | Screen | Speed | Start-up ms | Open ms | Ticks/s | Pictures/s | Longest gap ms | CPU ms/frame | X CPU ms/frame | Peak RSS MB |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
+for display in "800x600 1" "1920x1080 1" "3840x2160 2"; do
+    read -r size scale <<<"$display"
+    # A server of our own on a free display; stopped by its process id.
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    xpid=$!
+    number=""
+    for _ in $(seq 100); do
+        number=$(timeout 0.1 head -n1 "/proc/self/fd/$fd" 2>/dev/null || true)
+        [ -n "$number" ] && break
+    done
+    exec {fd}>&-
+    [ -n "$number" ] || { kill "$xpid"; echo "Xvfb did not start" >&2; exit 1; }
+    for screen in "${screens[@]}"; do
+        for speed in designed max; do
+            line=$(DISPLAY=":$number" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" ONDES_XSERVER_PID="$xpid" \
+                   ONDES_START_NS="$(date +%s%N)" "$bin" "$screen" "$seconds" "$([ $speed = max ] && echo max)" 2>/dev/null)
+            printf '| %s%s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" "$([ "$scale" = 2 ] && echo ' ×2')" \
+                "$screen" "$(field speed "$line")" "$(field startup_ms "$line")" "$(field open_ms "$line")" \
+                "$(field ticks_per_s "$line")" "$(field pictures_per_s "$line")" "$(field longest_gap_ms "$line")" \
+                "$(field cpu_ms_per_frame "$line")" "$(field x_cpu_ms_per_frame "$line")" "$(field peak_rss_mb "$line")"
+        done
+    done
+    kill "$xpid"
+    wait "$xpid" 2>/dev/null || true
+done
