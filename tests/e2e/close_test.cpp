@@ -97,7 +97,8 @@ TEST(TwoCopies, RunSideBySideIndependently) {
     const Window front = x.windowsTitled("propagation").back();
     x.requestClose(x.windowsTitled("propagation").front());
     ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 1; }, 5s));
-    EXPECT_NE(first.running(), second.running());  // one ended, the other goes on
+    // One ends (a moment after its window goes), the other goes on.
+    EXPECT_TRUE(waitFor([&] { return first.running() != second.running(); }, 5s));
     EXPECT_EQ(x.windowsTitled("propagation").front(), front);
     const Geometry g = x.geometry(front);
     x.click(g.x + pxOf(s.departLeft + s.departWidth / 2), g.y + pxOf(buttonTop + buttonHeight / 2));
