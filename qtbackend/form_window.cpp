@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -31,12 +32,18 @@ std::vector<const Control*> windowlessIn(const Form& form, const Frame* containe
     return out;
 }
 
+// The outline of a rectangle, one pixel wide, as four plain fills.
+void outline(QPainter& p, const QRect& r, const QColor& c) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+}
+
 // The frame's etched border, classic style: a dark line with a light one beside it.
 void paintEtchedBorder(QPainter& p, QRect r) {
-    p.setPen(QColor(128, 128, 128));
-    p.drawRect(r.adjusted(0, 0, -2, -2));
-    p.setPen(Qt::white);
-    p.drawRect(r.adjusted(1, 1, -1, -1));
+    outline(p, r.adjusted(0, 0, -1, -1), QColor(128, 128, 128));
+    outline(p, r.adjusted(1, 1, 0, 0), Qt::white);
 }
 
 // A command button of the classic kind: its face in its BackColor, a raised bevel that sinks
@@ -139,9 +146,15 @@ FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowl
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FrameWidget::paintEvent(QPaintEvent*) {
+void FrameWidget::updateChanges() {
+    const QRegion changed = painter_.takeChanges(size());
+    if (!changed.isEmpty()) update(changed);
+}
+
+void FrameWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(rect(), toQColor(frame_.backColor()));
+    p.setClipRegion(e->region());
+    p.fillRect(e->rect(), toQColor(frame_.backColor()));
     const FrameDesign& d = frame_.design();
     if (d.caption.empty()) {
         paintEtchedBorder(p, rect());
@@ -307,7 +320,7 @@ void FormWindow::sync() {
     for (std::size_t i = 0; i < frames_.size(); ++i) {
         if (frames_[i]->frame().paintRevision() != framePaintedRevisions_[i]) {
             framePaintedRevisions_[i] = frames_[i]->frame().paintRevision();
-            frames_[i]->update();
+            frames_[i]->updateChanges();
         }
     }
 }

@@ -24,6 +24,8 @@ class FrameWidget final : public QWidget {
 public:
     FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent);
     const Frame& frame() const { return frame_; }
+    /// Asks for a repaint of what changed in the frame since the last time.
+    void updateChanges();
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -166,10 +166,87 @@ void paintLabel(QPainter& p, const Label& l) {
 
 }  // namespace
 
+namespace {
+
+std::size_t mix(std::size_t h, std::size_t v) { return (h ^ v) * 1099511628211u; }
+
+// Where a control's pixels can fall, and a digest of how it looks.
+QRect reach(const Control& c) {
+    if (!c.visible()) return {};
+    switch (c.kind()) {
+        case Kind::Shape: {
+            const auto& s = static_cast<const Shape&>(c);
+            const int m = s.borderWidth() + 1;  // the border's overhang and a sprite's margin
+            return pxRect(s.rect()).adjusted(-m, -m, m, m);
+        }
+        case Kind::Line: {
+            const auto& l = static_cast<const Line&>(c);
+            const int m = std::max(1, l.borderWidth()) + 1;
+            return QRect(QPoint(px(l.x1()), px(l.y1())), QPoint(px(l.x2()), px(l.y2()))).normalized().adjusted(-m, -m, m, m);
+        }
+        case Kind::Label: return pxRect(static_cast<const Label&>(c).rect());
+        default: return {};
+    }
+}
+
+std::size_t lookOf(const Control& c) {
+    std::size_t h = 14695981039346656037u;
+    if (c.kind() == Kind::Shape) {
+        const auto& s = static_cast<const Shape&>(c);
+        for (std::size_t v : {std::size_t(s.shape()), std::size_t(s.backStyle()), std::size_t(s.backColor()),
+                              std::size_t(s.borderColor()), std::size_t(s.borderStyle()), std::size_t(s.borderWidth())}) {
+            h = mix(h, v);
+        }
+        // Where the edges fall within a pixel decides a thin stroke's place.
+        h = mix(h, std::size_t(std::lround(s.left() + s.width() / 2)));
+    } else if (c.kind() == Kind::Line) {
+        const auto& l = static_cast<const Line&>(c);
+        h = mix(mix(h, l.borderColor()), std::size_t(l.borderWidth()));
+        for (float v : {l.x1(), l.y1(), l.x2(), l.y2()}) h = mix(h, std::size_t(px(v)));
+    }
+    return h;
+}
+
+}  // namespace
+
+QRegion ContainerPainter::takeChanges(const QSize& container) {
+    // A few strips across the container: a step that moves markers all along it repaints a
+    // handful of rectangles, each no taller than what moved in it.
+    constexpr int strips = 8;
+    QRect strip[strips];
+    const int width = std::max(1, container.width());
+    auto add = [&](const QRect& r) {
+        if (r.isNull()) return;
+        const int first = std::clamp(r.left() * strips / width, 0, strips - 1);
+        const int last = std::clamp(r.right() * strips / width, 0, strips - 1);
+        for (int k = first; k <= last; ++k) {
+            const QRect bounds(k * width / strips, 0, (k + 1) * width / strips - k * width / strips, container.height());
+            strip[k] |= r & bounds;
+        }
+    };
+    seen_.resize(controls_.size());
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Seen now{reach(*controls_[i]), lookOf(*controls_[i])};
+        Seen& was = seen_[i];
+        if (now.box == was.box && now.look == was.look) continue;
+        add(was.box);
+        add(now.box);
+        was = now;
+    }
+    QRegion changed;
+    for (const QRect& r : strip) {
+        if (!r.isEmpty()) changed += r;
+    }
+    return changed;
+}
+
 void ContainerPainter::paint(QPainter& p) const {
     const qreal dpr = p.device()->devicePixelRatioF();
+    // Only what reaches the part being repainted.
+    const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
     for (const Control* c : controls_) {
         if (!c->visible()) continue;
+        if (!clip.isNull() && !reach(*c).intersects(clip)) continue;
         switch (c->kind()) {
             case Kind::Shape: paintShape(p, static_cast<const Shape&>(*c), dpr); break;
             case Kind::Line: paintLine(p, static_cast<const Line&>(*c)); break;

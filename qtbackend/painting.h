@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 #include <vector>
 
 #include "screen/controls.h"
@@ -34,9 +35,18 @@ class ContainerPainter {
 public:
     explicit ContainerPainter(std::vector<const Control*> windowless) : controls_(std::move(windowless)) {}
     void paint(QPainter& p) const;
+    /// What changed since the last call, in the container's pixels, as a few rectangles: the
+    /// old and new places of every control that moved or changed its look, merged into
+    /// vertical strips. The first call returns everything that is drawn.
+    QRegion takeChanges(const QSize& container);
 
 private:
+    struct Seen {
+        QRect box;               // where it was drawn, null when not drawn
+        std::size_t look = 0;    // everything else that decides its pixels
+    };
     std::vector<const Control*> controls_;
+    std::vector<Seen> seen_;
 };
 
 }  // namespace ondes::qt

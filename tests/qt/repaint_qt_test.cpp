@@ -1,0 +1,44 @@
+// Each tick repaints only what changed. After many steps, what the window holds must be, pixel
+// for pixel, what a full repaint of the same state draws: on every screen, at full speed.
+#include "qt_fixture.h"
+#include "screen/experiment_screen.h"
+
+namespace ondes::qt {
+namespace {
+
+struct RegionRepaint : QtFixture, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RegionRepaint, ManyStepsLeaveTheSamePictureAsAFullRepaint) {
+    auto& f = openFromMenu<ExperimentScreen>(GetParam());
+    f.speedBar().setValue(f.speedBar().max());
+    press(ScreenSession::control(f, f.name() == "Form1" || f.name() == "Form2" ? "cmd_depart" : "depart_cmd"));
+    double now = 0;
+    for (int n = 0; n < 150; ++n) {
+        tk.tick(now += 1000.0 / 60);
+        QCoreApplication::processEvents();  // the repaint of this step, into the window
+    }
+    f.timer1().setEnabled(false);
+    tk.tick(now += 1000.0 / 60);
+    QWidget* frame = window(f).widgetFor(f.frame1());
+    // The frame's last rows may lie under a sibling (the speed bar, the "Visualiser" frame).
+    const QRect area(frame->mapTo(&window(f), QPoint(0, 0)), frame->size() - QSize(0, 2));
+    const QImage held = picture(f).copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage full = frame->grab().toImage().copy(QRect(QPoint(0, 0), area.size())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(held.size(), full.size());
+    int differ = 0;
+    QPoint firstDiffering;
+    for (int y = 0; y < held.height(); ++y) {
+        for (int x = 0; x < held.width(); ++x) {
+            if (held.pixel(x, y) == full.pixel(x, y)) continue;
+            if (!differ++) firstDiffering = {x, y};
+        }
+    }
+    EXPECT_EQ(differ, 0) << "first at " << firstDiffering.x() << ", " << firstDiffering.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,
+                         ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes",
+                                           "sup_ondes2"));
+
+}  // namespace
+}  // namespace ondes::qt
