@@ -2,20 +2,62 @@
 #include <QApplication>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <QFont>
 #include <QStyleFactory>
 
 #include "app/forms.h"
 #include "qtbackend/qt_presenter.h"
 
+namespace {
+
+const char* const help =
+    "Utilisation : ondes [--agrandir]\n"
+    "              ondes --help | --version\n"
+    "\n"
+    "Ondes mécaniques pour la classe de physique : propagation d'une onde transversale ou\n"
+    "longitudinale, ébranlement, réflexion sur une extrémité fixe ou libre, superposition de\n"
+    "deux signaux ou de deux ondes. Le programme s'ouvre sur l'écran « propagation » ;\n"
+    "« Retour au menu » mène aux neuf expériences.\n"
+    "\n"
+    "Options :\n"
+    "  --agrandir  agrandit tout le programme pour que l'écran de 800 × 600 remplisse\n"
+    "              l'affichage (vidéoprojecteur)\n"
+    "  --help      affiche cette aide et quitte\n"
+    "  --version   affiche la version et quitte\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    bool enlarge = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(help, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("ondes %s\n", ONDES_VERSION);
+            return 0;
+        }
+        if (a == "--agrandir") {
+            enlarge = true;
+            continue;
+        }
+        std::fprintf(stderr, "ondes : option inconnue « %s » (voir ondes --help) / unknown option\n", argv[i]);
+        return 2;
+    }
     // Without a display Qt would abort: say so plainly, in both languages, and fail.
     if (std::string why; !ondes::qt::displayAvailable(why)) {
         std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n",
                      why.c_str());
         return 1;
     }
-    QApplication app(argc, argv);
+    // Enlarged, the whole program is drawn at the display's own resolution: every position in
+    // twips stays what it is, only Qt's device-independent pixels grow.
+    if (enlarge) qputenv("QT_SCALE_FACTOR", QByteArray::number(ondes::qt::projectorScale(), 'g', 6));
+    int qtArgc = 1;  // our options are not Qt's
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("ondes"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans")));

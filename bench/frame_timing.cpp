@@ -10,6 +10,7 @@
 //
 //   frame_timing SCREEN SECONDS [max]
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -92,7 +93,7 @@ struct WatchingApp : QApplication {
     bool waitForPicture(int limitMs) {
         QElapsedTimer t;
         t.start();
-        while (firstPictureMs < 0 && t.elapsed() < limitMs) processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (firstPictureMs < 0 && t.elapsed() < limitMs) processEvents(QEventLoop::WaitForMoreEvents);
         return firstPictureMs >= 0;
     }
 };
@@ -151,9 +152,11 @@ int main(int argc, char** argv) {
     f->speedBar().setValue(atMax ? f->speedBar().max() : 4);
     tk.click(*named(*f, {"cmd_depart", "depart_cmd"}));
     // Let the first second pass, then measure.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1000) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 
     std::vector<double> tickMs;
     tickMs.reserve(static_cast<std::size_t>(seconds * 70));

@@ -27,6 +27,15 @@ bool displayAvailable(std::string& why) {
     return true;
 }
 
+double projectorScale() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 1;
+    const int screen = DefaultScreen(d);
+    const double scale = std::min(DisplayWidth(d, screen) / 800.0, DisplayHeight(d, screen) / 600.0);
+    XCloseDisplay(d);
+    return std::max(1.0, scale);
+}
+
 namespace {
 constexpr double framePeriod = 1000.0 / QtPresenter::framesPerSecond;
 }

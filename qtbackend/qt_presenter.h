@@ -20,6 +20,9 @@ namespace ondes::qt {
 /// Whether the windows can be shown: false on an X platform whose display cannot be opened
 /// (DISPLAY unset or wrong), where Qt would abort. `why` then says what is missing.
 bool displayAvailable(std::string& why);
+/// How much the whole program must grow so that the 800 x 600 design fills the X display as
+/// far as its shape allows (1.8 on 1920 x 1080); 1 where it is no larger, or unknown.
+double projectorScale();
 
 class QtPresenter final : public QObject, public Presenter {
 public:

@@ -203,10 +203,13 @@ void XSession::requestClose(Window w) {
     XFlush(dpy_);
 }
 
-Program::Program(const std::string& path) {
+Program::Program(const std::string& path, std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
 }

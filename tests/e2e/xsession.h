@@ -66,7 +66,7 @@ private:
 /// Runs the program as a child process with the session's DISPLAY.
 class Program {
 public:
-    explicit Program(const std::string& path);
+    explicit Program(const std::string& path, std::vector<std::string> args = {});
     ~Program();
     /// The exit status once it has ended, waiting at most `limit`.
     std::optional<int> waitExit(std::chrono::milliseconds limit);

@@ -1,0 +1,83 @@
+// The designs at a larger scale, drawn at the display's own resolution: with QT_SCALE_FACTOR=2
+// on a 1600 x 1200 display, and enlarged for a projector with --agrandir on 1920 x 1080.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "designs.h"
+#include "xsession.h"
+
+namespace ondes::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* program() {
+    const char* p = std::getenv("ONDES_BIN");
+    return p ? p : "./ondes";
+}
+
+const Rgb green = fromDesign(0x0000FF00), lightCyan = fromDesign(0x00FFFFC0), lightGrey = fromDesign(0x00E0E0E0),
+          lightOrange = fromDesign(0x00C0E0FF);
+
+// Device pixels of a place in twips of Form1's client area, at a scale.
+int at(double twips, double scale) { return static_cast<int>(std::lround(pxOf(twips) * scale)); }
+
+// The transverse-wave screen's row of markers, its frame and buttons where the design puts
+// them, scaled; and drawn at device resolution: the edge of a round marker is not made of
+// scale x scale blocks of one colour, as a scaled-up picture would be.
+void expectDesignAtScale(XSession& x, double scale) {
+    const Window w = x.windowsTitled("propagation").front();
+    const Geometry g = x.geometry(w);
+    // Covering the display, to a device pixel: a fractional scale rounds the twips' pixels.
+    EXPECT_NEAR(g.width, x.screenWidth(), 1);
+    EXPECT_NEAR(g.height, x.screenHeight(), 1);
+    const double rowTop = 2747.5;
+    for (int i : {0, 10, 40, 79}) {
+        SCOPED_TRACE(i);
+        if (i == 26 || i == 66) continue;
+        EXPECT_EQ(x.pixel(at(100 + 147 * i + 67.5, scale), at(rowTop + 67.5, scale)), green);
+    }
+    EXPECT_EQ(x.pixel(at(100 + 147 * 10 + 67.5, scale), at(rowTop - 300, scale)), lightCyan);  // the frame above
+    EXPECT_EQ(x.pixel(at(600 + 300, scale), at(7320 + 100, scale)), lightOrange);              // "départ"
+    EXPECT_EQ(x.pixel(at(11860 + 100, scale), at(3000, scale)), lightGrey);                   // right of the frame
+    // Marker 66 is a yellow circle: along its outline, pixels pairs inside one block differ.
+    const int cx = at(100 + 147 * 66 + 67.5, scale), cy = at(rowTop + 67.5, scale), r = at(60, scale);
+    std::set<std::tuple<int, int, int>> colours;
+    int mixedBlocks = 0;
+    const int s = static_cast<int>(scale);
+    for (int y = (cy - r) / s * s; y < cy + r; y += s) {
+        for (int x0 = (cx - r) / s * s; x0 < cx + r; x0 += s) {
+            const Rgb a = x.pixel(x0, y), b = x.pixel(x0 + 1, y), c = x.pixel(x0, y + 1);
+            colours.insert({a.r, a.g, a.b});
+            if (!(a == b) || !(a == c)) ++mixedBlocks;
+        }
+    }
+    EXPECT_GT(mixedBlocks, 4) << "the circle looks like a scaled-up bitmap";
+}
+
+TEST(HiDpi, TheDesignAtTwiceItsSizeAndCrisp) {
+    XSession x;
+    ASSERT_EQ(x.screenWidth(), 1600);
+    Program ondes(program());
+    ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return x.pixel(at(100 + 1470 + 67.5, 2), at(2747.5 + 67.5, 2)) == green; }, 5s));
+    expectDesignAtScale(x, 2);
+}
+
+TEST(Projector, AgrandirFillsTheDisplayAsFarAsTheDesignsShapeAllows) {
+    XSession x;
+    ASSERT_EQ(x.screenWidth(), 1920);
+    Program ondes(program(), {"--agrandir"});
+    ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s));
+    const double scale = 1080.0 / 600;  // 1.8: the height fills, the width keeps the design's shape
+    ASSERT_TRUE(waitFor([&] { return x.pixel(at(100 + 1470 + 67.5, scale), at(2747.5 + 67.5, scale)) == green; }, 5s));
+    expectDesignAtScale(x, scale);
+    // The frame reaches 1.8 times its design width; beyond the design, the form.
+    EXPECT_EQ(x.pixel(at(11860 - 200, scale), at(300, scale)), lightCyan);
+    EXPECT_EQ(x.pixel(1900, 540), lightGrey);
+}
+
+}  // namespace
+}  // namespace ondes::e2e
