@@ -1,4 +1,4 @@
-// What one step and one displayed frame of a screen cost.
+// What one step and one displayed frame of each screen cost, on the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -6,52 +6,45 @@
 #include <QPainter>
 
 #include "app/forms.h"
-#include "experiments/propagation/Form1.h"
-#include "experiments/propagation/Form2.h"
-#include "experiments/propagation/Form3.h"
 #include "qtbackend/qt_presenter.h"
+#include "screen/experiment_screen.h"
 #include "screen/headless.h"
 
 namespace {
 
 using namespace ondes;
 
-template <class F>
-F& opened(Toolkit& tk, std::string_view name) {
+const char* const screens[] = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes", "sup_ondes2"};
+
+ExperimentScreen& opened(Toolkit& tk, const std::string& name) {
     tk.start(name);
-    return static_cast<F&>(*tk.find(name));
+    auto& f = static_cast<ExperimentScreen&>(*tk.find(name));
+    f.timer1().setEnabled(true);
+    return f;
 }
 
 // One timer tick through the toolkit: the handler, advance_step over every marker, settling.
-template <class F>
-void BM_tick(benchmark::State& state, std::string_view name) {
+void tick(benchmark::State& state, std::string name) {
     HeadlessPresenter presenter;
     Toolkit tk(programForms(), presenter);
-    auto& f = opened<F>(tk, name);
-    f.timer1().setEnabled(true);
+    auto& f = opened(tk, name);
     double now = 0;
     for (auto _ : state) {
         tk.tick(now += 16.7);
-        benchmark::DoNotOptimize(f.Shape1(40).top());
+        benchmark::DoNotOptimize(f.clock());
     }
 }
-void BM_Form1_tick(benchmark::State& s) { BM_tick<Form1>(s, "Form1"); }
-void BM_Form2_tick(benchmark::State& s) { BM_tick<Form2>(s, "Form2"); }
-void BM_Form3_tick(benchmark::State& s) { BM_tick<Form3>(s, "Form3"); }
-BENCHMARK(BM_Form1_tick);
-BENCHMARK(BM_Form2_tick);
-BENCHMARK(BM_Form3_tick);
 
-// Painting the frame that holds the markers, as each tick repaints it, at 800 x 600.
-template <class F>
-void BM_paintFrame(benchmark::State& state, std::string_view name) {
+// Painting the whole frame of markers once, as a full repaint does, at a device pixel ratio:
+// 1 on the designed display and 1920 x 1080, 2 on 3840 x 2160 at scale 2.
+void paintFrame(benchmark::State& state, std::string name, int ratio) {
     qt::QtPresenter presenter;
     Toolkit tk(programForms(), presenter);
     presenter.attach(tk);
-    auto& f = opened<F>(tk, name);
-    f.timer1().setEnabled(true);
+    auto& f = opened(tk, name);
     QWidget* frame = presenter.window(f)->widgetFor(f.frame1());
-    QImage target(frame->size(), QImage::Format_RGB32);
+    QImage target(frame->size() * ratio, QImage::Format_RGB32);
+    target.setDevicePixelRatio(ratio);
     double now = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,25 +54,6 @@ void BM_paintFrame(benchmark::State& state, std::string_view name) {
         frame->render(&p);
     }
 }
-void BM_Form1_paintFrame(benchmark::State& s) { BM_paintFrame<Form1>(s, "Form1"); }
-void BM_Form3_paintFrame(benchmark::State& s) { BM_paintFrame<Form3>(s, "Form3"); }
-BENCHMARK(BM_Form1_paintFrame)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Form3_paintFrame)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// The whole window, buttons and scroll bar included, as on a full repaint.
-void BM_Form1_paintWindow(benchmark::State& state) {
-    qt::QtPresenter presenter;
-    Toolkit tk(programForms(), presenter);
-    presenter.attach(tk);
-    auto& f = opened<Form1>(tk, "Form1");
-    QWidget* w = presenter.window(f);
-    QImage target(w->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&target);
-        w->render(&p);
-    }
-}
-BENCHMARK(BM_Form1_paintWindow);
 
 }  // namespace
 
@@ -87,6 +61,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    for (const char* s : screens) benchmark::RegisterBenchmark((std::string(s) + "/tick").c_str(), tick, std::string(s));
+    for (const char* s : screens) {
+        for (int ratio : {1, 2}) {
+            benchmark::RegisterBenchmark((std::string(s) + "/paintFrame/x" + std::to_string(ratio)).c_str(), paintFrame,
+                                         std::string(s), ratio);
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

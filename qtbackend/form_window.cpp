@@ -153,8 +153,15 @@ void FrameWidget::updateChanges() {
 
 void FrameWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.setClipRegion(e->region());
-    p.fillRect(e->rect(), toQColor(frame_.backColor()));
+    // Rectangle by rectangle: a plain rectangular clip is the painter's fast path.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        paintPart(p, r);
+    }
+}
+
+void FrameWidget::paintPart(QPainter& p, const QRect& part) {
+    p.fillRect(part, toQColor(frame_.backColor()));
     const FrameDesign& d = frame_.design();
     if (d.caption.empty()) {
         paintEtchedBorder(p, rect());

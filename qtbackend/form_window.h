@@ -31,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void paintPart(QPainter& p, const QRect& part);
+
     const Frame& frame_;
     ContainerPainter painter_;
 };
