@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <QFont>
 #include <QStyleFactory>
 
 #include "app/forms.h"
+#include "app/picture_command.h"
 #include "qtbackend/qt_presenter.h"
 
 namespace {
 
 const char* const help =
     "Utilisation : ondes [--agrandir]\n"
+    "              ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--taille LxH] -o FICHIER\n"
     "              ondes --help | --version\n"
     "\n"
     "Ondes mécaniques pour la classe de physique : propagation d'une onde transversale ou\n"
@@ -23,6 +26,10 @@ const char* const help =
     "Options :\n"
     "  --agrandir  agrandit tout le programme pour que l'écran de 800 × 600 remplisse\n"
     "              l'affichage (vidéoprojecteur)\n"
+    "  --image     écrit l'image du cadre d'un écran (Form1 à Form6, sup_signal, sup_ondes,\n"
+    "              sup_ondes2) dans FICHIER.png ou FICHIER.pdf, sans ouvrir de fenêtre :\n"
+    "              N appuis sur « pas à pas » à la vitesse V, la vue K (1 à 5) des écrans de\n"
+    "              superposition, une image de L × H pixels\n"
     "  --help      affiche cette aide et quitte\n"
     "  --version   affiche la version et quitte\n";
 
@@ -30,6 +37,9 @@ const char* const help =
 
 int main(int argc, char** argv) {
     bool enlarge = false;
+    if (argc > 1 && std::string_view(argv[1]) == "--image") {
+        return ondes::pictureCommand(1, argv, std::vector<std::string>(argv + 2, argv + argc));
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--help" || a == "-h") {

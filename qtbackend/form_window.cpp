@@ -1,6 +1,14 @@
 #include "form_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStandardPaths>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -16,6 +24,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "picture.h"
+#include "screen/experiment_screen.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
@@ -142,8 +152,42 @@ Rect twipsOf(const QRect& r) {
 }  // namespace
 
 FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent)
-    : QWidget(parent), frame_(frame), painter_(std::move(windowless)) {
+    : QWidget(parent), frame_(frame), painter_(windowless) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    holdsMarkers_ = std::any_of(windowless.begin(), windowless.end(), [](const Control* c) { return c->kind() == Kind::Shape; });
+}
+
+void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
+    if (!holdsMarkers_ || detached_) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Copier l'image"));
+    QAction* save = menu.addAction(QStringLiteral("Enregistrer l'image…"));
+    const QPointer<FrameWidget> self(this);
+    QAction* chosen = menu.exec(e->globalPos());  // the timer goes on ticking meanwhile
+    if (!self || detached_) return;  // the screen was closed under the menu
+    if (chosen == copy) {
+        QGuiApplication::clipboard()->setImage(framePicture(*this));
+    } else if (chosen == save) {
+        saveAs();
+    }
+}
+
+void FrameWidget::saveAs() {
+    double clock = 0;
+    if (auto* w = dynamic_cast<FormWindow*>(window()); w && w->form()) {
+        if (auto* screen = dynamic_cast<const ExperimentScreen*>(w->form())) clock = screen->clock();
+    }
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+                                  .filePath(pictureName(window()->windowTitle(), clock) + QStringLiteral(".png"));
+    const QPointer<FrameWidget> self(this);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer l'image"), suggested,
+                                                      QStringLiteral("Image PNG (*.png);;Document PDF (*.pdf)"));
+    if (!self || detached_ || path.isEmpty()) return;
+    const QString error = saveFramePicture(*this, path);
+    if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("Enregistrer l'image"), error);
 }
 
 void FrameWidget::updateChanges() {
@@ -353,6 +397,7 @@ void FormWindow::showInFront() {
 
 void FormWindow::detach() {
     form_ = nullptr;
+    for (FrameWidget* f : frames_) f->detach();
     for (auto [c, w] : widgets_) w->disconnect(this);
     widgets_.clear();
     frames_.clear();

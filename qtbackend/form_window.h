@@ -26,15 +26,23 @@ public:
     const Frame& frame() const { return frame_; }
     /// Asks for a repaint of what changed in the frame since the last time.
     void updateChanges();
+    /// The form is going away: the frame reads it no more.
+    void detach() { detached_ = true; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    /// On a frame of markers: "Copier l'image", "Enregistrer l'image…". Nothing of the
+    /// screen's own sees it; the animation goes on meanwhile.
+    void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
     void paintPart(QPainter& p, const QRect& part);
+    void saveAs();
 
     const Frame& frame_;
     ContainerPainter painter_;
+    bool holdsMarkers_ = false;
+    bool detached_ = false;
 };
 
 class FormWindow final : public QWidget {

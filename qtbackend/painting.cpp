@@ -1,5 +1,6 @@
 #include "painting.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPaintDevice>
@@ -61,13 +62,8 @@ struct Sprite {
 // Square, circle and rounded square stand centred in their box, their side the box's smaller one.
 bool keepsSquare(int shape) { return shape == 1 || shape == 3 || shape == 5; }
 
-Sprite render(const SpriteKey& k) {
-    const int m = k.borderWidth + 1;
-    QPixmap pm(QSize(k.w + 2 * m, k.h + 2 * m) * k.dpr);
-    pm.setDevicePixelRatio(k.dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.translate(m, m);
+// A round shape at the origin of its box.
+void drawRound(QPainter& p, const SpriteKey& k) {
     const int bw = k.borderWidth;
     p.setRenderHint(QPainter::Antialiasing);
     // An odd pen width sits on pixel centres, so the straight parts of the outline stay crisp.
@@ -82,6 +78,16 @@ Sprite render(const SpriteKey& k) {
         const qreal r = std::min(box.width(), box.height()) / 4;
         p.drawRoundedRect(box, r, r);
     }
+}
+
+Sprite render(const SpriteKey& k) {
+    const int m = k.borderWidth + 1;
+    QPixmap pm(QSize(k.w + 2 * m, k.h + 2 * m) * k.dpr);
+    pm.setDevicePixelRatio(k.dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.translate(m, m);
+    drawRound(p, k);
     return {pm, m};
 }
 
@@ -124,7 +130,7 @@ QRect thinStroke(const Rect& r, int bw, QRect outer) {
     return outer;
 }
 
-void paintShape(QPainter& p, const Shape& s, qreal dpr) {
+void paintShape(QPainter& p, const Shape& s, qreal dpr, bool vector) {
     QRect box = pxRect(s.rect());
     if (keepsSquare(s.shape())) {
         const int side = std::min(box.width(), box.height());
@@ -145,6 +151,13 @@ void paintShape(QPainter& p, const Shape& s, qreal dpr) {
     }
     const SpriteKey key{s.shape(), box.width(), box.height(), s.backStyle(), s.borderStyle(),
                         s.borderWidth(), s.backColor(), s.borderColor(), dpr};
+    if (vector) {  // a document keeps shapes, not pictures of them
+        p.save();
+        p.translate(box.x(), box.y());
+        drawRound(p, key);
+        p.restore();
+        return;
+    }
     const Sprite& sp = sprite(key);
     p.drawPixmap(box.x() - sp.margin, box.y() - sp.margin, sp.pixmap);
 }
@@ -242,13 +255,15 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
 
 void ContainerPainter::paint(QPainter& p) const {
     const qreal dpr = p.device()->devicePixelRatioF();
+    const bool vector = p.paintEngine() && (p.paintEngine()->type() == QPaintEngine::Pdf ||
+                                            p.paintEngine()->type() == QPaintEngine::Picture);
     // Only what reaches the part being repainted.
     const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
     for (const Control* c : controls_) {
         if (!c->visible()) continue;
         if (!clip.isNull() && !reach(*c).intersects(clip)) continue;
         switch (c->kind()) {
-            case Kind::Shape: paintShape(p, static_cast<const Shape&>(*c), dpr); break;
+            case Kind::Shape: paintShape(p, static_cast<const Shape&>(*c), dpr, vector); break;
             case Kind::Line: paintLine(p, static_cast<const Line&>(*c)); break;
             case Kind::Label: paintLabel(p, static_cast<const Label&>(*c)); break;
             default: break;

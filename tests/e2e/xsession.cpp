@@ -155,10 +155,10 @@ void XSession::saveScreen(const std::string& path) const {
     XDestroyImage(img);
 }
 
-void XSession::click(int x, int y) {
+void XSession::click(int x, int y, int button) {
     XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), x, y, CurrentTime);
-    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(dpy_, 1, False, 30);  // a short press, as a finger makes
+    XTestFakeButtonEvent(dpy_, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, static_cast<unsigned>(button), False, 30);  // a short press, as a finger makes
     XFlush(dpy_);
 }
 

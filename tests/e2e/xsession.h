@@ -51,7 +51,7 @@ public:
     int count(Geometry area, Rgb colour) const;
     /// Writes the whole screen as a PPM file, to look at when a check fails.
     void saveScreen(const std::string& path) const;
-    void click(int x, int y);
+    void click(int x, int y, int button = 1);
     /// Presses at one point, moves the pointer in small steps to another, releases there.
     void drag(int x0, int y0, int x1, int y1);
     /// Asks the window manager to maximize or restore the window, as its title bar buttons do.

@@ -1,0 +1,64 @@
+#include "picture.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QWidget>
+#include <algorithm>
+
+namespace ondes::qt {
+
+QImage framePicture(QWidget& frame, QSize size) {
+    const QSize design = frame.size();
+    if (size.isEmpty()) size = design;
+    const qreal ratio = std::min(qreal(size.width()) / design.width(), qreal(size.height()) / design.height());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QImage drawn(design * ratio, QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(ratio);  // markers and text drawn at the picture's own resolution
+    frame.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    drawn.setDevicePixelRatio(1);
+    QPainter p(&image);
+    p.drawImage((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2, drawn);
+    return image;
+}
+
+QString saveFramePicture(QWidget& frame, const QString& path, QSize size) {
+    const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        return QStringLiteral("le fichier doit finir par .png ou .pdf / the file must end in .png or .pdf");
+    }
+    QSaveFile file(path);  // written aside, put in place only when complete
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("impossible d'écrire « %1 » (%2) / cannot write it").arg(path, file.errorString());
+    }
+    if (pdf) {
+        // One page the size of the frame, 96 pixels to the inch, drawn as vectors.
+        QPdfWriter writer(&file);
+        writer.setResolution(96);
+        writer.setPageMargins({});
+        writer.setPageSize(QPageSize(QSizeF(frame.size()) * 72.0 / 96, QPageSize::Point));
+        writer.setTitle(frame.window()->windowTitle());
+        writer.setCreator(QStringLiteral("ondes"));
+        QPainter p(&writer);
+        frame.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    } else if (!framePicture(frame, size).save(&file, "PNG")) {
+        file.cancelWriting();
+        return QStringLiteral("impossible d'écrire l'image « %1 » / cannot write the picture").arg(path);
+    }
+    if (!file.commit()) return QStringLiteral("impossible d'écrire « %1 » (%2) / cannot write it").arg(path, file.errorString());
+    return {};
+}
+
+QString pictureName(const QString& caption, double clock) {
+    QString t = QString::number(clock, 'f', 3);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));  // the French decimal comma
+    QString name = caption + QStringLiteral(" - t = ") + t;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name;
+}
+
+}  // namespace ondes::qt
