@@ -14,10 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* program() {
-    const char* p = std::getenv("ONDES_BIN");
-    return p ? p : "./ondes";
-}
 
 struct Closing : ::testing::TestWithParam<ScreenDesign> {
     XSession x;

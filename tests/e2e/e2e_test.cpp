@@ -13,10 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* program() {
-    const char* p = std::getenv("ONDES_BIN");
-    return p ? p : "./ondes";
-}
 
 
 const Rgb green = fromDesign(0x0000FF00), red = fromDesign(0x000000FF), yellow = fromDesign(0x0000FFFF);

@@ -15,10 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* program() {
-    const char* p = std::getenv("ONDES_BIN");
-    return p ? p : "./ondes";
-}
 
 // The PNG on the clipboard, read by xclip; empty when there is none.
 std::string clipboardPng() {

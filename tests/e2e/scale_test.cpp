@@ -13,10 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* program() {
-    const char* p = std::getenv("ONDES_BIN");
-    return p ? p : "./ondes";
-}
 
 const Rgb green = fromDesign(0x0000FF00), lightCyan = fromDesign(0x00FFFFC0), lightGrey = fromDesign(0x00E0E0E0),
           lightOrange = fromDesign(0x00C0E0FF);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -234,6 +235,11 @@ bool Program::running() {
 std::optional<int> Program::waitExit(std::chrono::milliseconds limit) {
     waitFor([this] { return !running(); }, limit);
     return status_;
+}
+
+const char* program() {
+    const char* p = std::getenv("ONDES_BIN");
+    return p ? p : "./ondes";
 }
 
 bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit) {

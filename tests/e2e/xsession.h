@@ -77,6 +77,9 @@ private:
     std::optional<int> status_;
 };
 
+/// The program under test: $ONDES_BIN, else ./ondes.
+const char* program();
+
 /// Polls `ready` until it holds or `limit` passes.
 bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
