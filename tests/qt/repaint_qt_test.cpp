@@ -36,6 +36,34 @@ TEST_P(RegionRepaint, ManyStepsLeaveTheSamePictureAsAFullRepaint) {
     EXPECT_EQ(differ, 0) << "first at " << firstDiffering.x() << ", " << firstDiffering.y();
 }
 
+TEST_P(RegionRepaint, ATickThatChangesNothingPaintsNothing) {
+    auto& f = openFromMenu<ExperimentScreen>(GetParam());
+    press(ScreenSession::control(f, f.name() == "Form1" ? "cmd_pasàpas" : "Cmd_pasàpas"));
+    f.speedBar().setValue(0);
+    press(ScreenSession::control(f, f.name() == "Form1" || f.name() == "Form2" ? "cmd_depart" : "depart_cmd"));
+    double now = 0;
+    for (int n = 0; n < 3; ++n) {  // départ may rebuild; the steps after it at speed 0 stand still
+        tk.tick(now += 1000.0 / 60);
+        QCoreApplication::processEvents();
+    }
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window(f).widgetFor(f.frame1())->installEventFilter(&counter);
+    const double clock = f.clock();
+    for (int n = 0; n < 30; ++n) {
+        tk.tick(now += 1000.0 / 60);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(f.clock(), clock);
+    EXPECT_TRUE(f.timer1().enabled());
+    EXPECT_EQ(counter.paints, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,
                          ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes",
                                            "sup_ondes2"));
