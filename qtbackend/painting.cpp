@@ -220,6 +220,27 @@ std::size_t lookOf(const Control& c) {
     return h;
 }
 
+// Every property that decides a control's pixels, as they stand.
+std::array<float, 11> propertiesOf(const Control& c) {
+    const float visible = c.visible() ? 1 : 0;
+    switch (c.kind()) {
+        case Kind::Shape: {
+            const auto& s = static_cast<const Shape&>(c);
+            return {s.left(), s.top(), s.width(), s.height(), visible, float(s.shape()), float(s.backStyle()),
+                    float(s.backColor()), float(s.borderColor()), float(s.borderStyle()), float(s.borderWidth())};
+        }
+        case Kind::Line: {
+            const auto& l = static_cast<const Line&>(c);
+            return {l.x1(), l.y1(), l.x2(), l.y2(), visible, float(l.borderColor()), float(l.borderWidth())};
+        }
+        case Kind::Label: {
+            const auto& l = static_cast<const Label&>(c);
+            return {l.left(), l.top(), l.width(), l.height(), visible};
+        }
+        default: return {};
+    }
+}
+
 }  // namespace
 
 QRegion ContainerPainter::takeChanges(const QSize& container) {
@@ -237,14 +258,22 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
             strip[k] |= r & bounds;
         }
     };
-    seen_.resize(controls_.size());
+    if (seen_.size() != controls_.size()) {
+        seen_.assign(controls_.size(), Seen{});
+        for (Seen& s : seen_) s.properties.fill(-1e30f);  // nothing seen yet: everything is new
+    }
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const Seen now{reach(*controls_[i]), lookOf(*controls_[i])};
         Seen& was = seen_[i];
-        if (now.box == was.box && now.look == was.look) continue;
+        const auto properties = propertiesOf(*controls_[i]);
+        if (properties == was.properties) continue;
+        was.properties = properties;
+        const QRect box = reach(*controls_[i]);
+        const std::size_t look = lookOf(*controls_[i]);
+        if (box == was.box && look == was.look) continue;  // moved by less than a pixel
         add(was.box);
-        add(now.box);
-        was = now;
+        add(box);
+        was.box = box;
+        was.look = look;
     }
     QRegion changed;
     for (const QRect& r : strip) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <array>
 #include <QRegion>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
 
 private:
     struct Seen {
+        std::array<float, 11> properties{};  // as last looked at: most ticks leave most controls alone
         QRect box;               // where it was drawn, null when not drawn
         std::size_t look = 0;    // everything else that decides its pixels
     };

@@ -55,7 +55,9 @@ HScrollBar& Form::scrollBar(std::string name, ScrollDesign d, Frame* in) {
 }
 
 Timer& Form::timer(std::string name, TimerDesign d, std::function<void()> onTimer) {
-    return add<Timer>(std::move(name), d, std::move(onTimer));
+    Timer& t = add<Timer>(std::move(name), d, std::move(onTimer));
+    timers_.push_back(&t);
+    return t;
 }
 
 }  // namespace ondes

@@ -54,6 +54,8 @@ public:
 
     /// Every control, in design order (later ones are drawn over earlier siblings).
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    /// The form's timers, which each tick looks at.
+    const std::vector<Timer*>& timers() const { return timers_; }
 
     /// Bumped by a write of the form's Left, Top, Width or Height: only then is its window
     /// placed; between two such writes the window is the user's to move.
@@ -91,6 +93,7 @@ private:
     FormDesign design_;
     Rect rect_;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Timer*> timers_;
     std::uint64_t geometryRevision_ = 0;
     std::uint64_t widgetRevision_ = 0;
     std::uint64_t paintRevision_ = 0;

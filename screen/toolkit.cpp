@@ -44,9 +44,7 @@ void Toolkit::unload(Form& form) {
     auto it = std::find(loaded_.begin(), loaded_.end(), &form);
     if (it == loaded_.end()) return;
     loaded_.erase(it);
-    for (auto& c : form.controls_) {
-        if (c->kind() == Kind::Timer) static_cast<Timer&>(*c).enabled_ = false;
-    }
+    for (Timer* t : form.timers_) t->enabled_ = false;
     form.loaded_ = false;
     form.shown_ = false;
     presenter_.unloading(form);
@@ -58,8 +56,8 @@ void Toolkit::unload(Form& form) {
 
 bool Toolkit::anyTimerEnabled() const {
     for (Form* f : loaded_) {
-        for (auto& c : f->controls()) {
-            if (c->kind() == Kind::Timer && static_cast<Timer&>(*c).enabled()) return true;
+        for (Timer* t : f->timers()) {
+            if (t->enabled()) return true;
         }
     }
     return false;
@@ -101,12 +99,11 @@ void Toolkit::click(Control& control) {
 void Toolkit::tick(double now_ms) {
     // Collect first: a handler may unload forms or enable other timers. A form that goes
     // during this tick takes its timers with it, so each is checked again before it fires.
-    std::vector<std::pair<std::uint64_t, Timer*>> due;
+    std::vector<std::pair<std::uint64_t, Timer*>>& due = due_;  // kept, so a tick allocates nothing
+    due.clear();
     for (Form* f : loaded_) {
-        for (auto& c : f->controls()) {
-            if (c->kind() != Kind::Timer) continue;
-            auto& t = static_cast<Timer&>(*c);
-            if (t.enabled() && t.interval() > 0 && now_ms - t.lastFired_ >= t.interval()) due.emplace_back(f->serial_, &t);
+        for (Timer* t : f->timers()) {
+            if (t->enabled() && t->interval() > 0 && now_ms - t->lastFired_ >= t->interval()) due.emplace_back(f->serial_, t);
         }
     }
     for (auto [serial, t] : due) {

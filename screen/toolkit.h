@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "form.h"
@@ -92,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Form>> unloaded_;   // freed when the current event ends
     int depth_ = 0;
     int refused_ = 0;
+    std::vector<std::pair<std::uint64_t, Timer*>> due_;  // the timers a tick fires
     std::uint64_t loads_ = 0;  // numbers each load, so a form is told from a later one at the same address
 };
 
