@@ -1,5 +1,7 @@
 #include "menu.h"
 
+#include <utility>
+
 #include "screen/toolkit.h"
 
 namespace ondes {
@@ -42,6 +44,18 @@ menu::menu(Toolkit& toolkit)
                               .font = entryFont, .tabIndex = e.tab},
                              std::move(onClick), Frame1);
     }
+}
+
+std::string_view menuEntryFor(std::string_view screen) {
+    // As the entries' handlers open them.
+    static constexpr std::pair<std::string_view, std::string_view> entries[] = {
+        {"Form2", "Option2"},      {"sup_signal", "Option3"}, {"sup_ondes", "Option4"},
+        {"sup_ondes2", "Option6"}, {"Form1", "Option7"},      {"Form3", "Option8"},
+        {"Form4", "Option9"},      {"Form5", "Option10"},     {"Form6", "Option11"}};
+    for (auto [s, e] : entries) {
+        if (s == screen) return e;
+    }
+    return {};
 }
 
 void menu::open(std::string_view screen) {

@@ -11,6 +11,9 @@
 
 namespace ondes {
 
+/// The menu entry (option button) that opens a screen; empty for a name that is no screen.
+std::string_view menuEntryFor(std::string_view screen);
+
 class menu final : public Form {
 public:
     explicit menu(Toolkit& toolkit);

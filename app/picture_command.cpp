@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/forms.h"
+#include "app/menu.h"
 #include "qtbackend/picture.h"
 #include "qtbackend/qt_presenter.h"
 #include "screen/view_selector.h"
@@ -15,18 +16,6 @@
 namespace ondes {
 
 namespace {
-
-// The menu entry that opens each screen, as a pupil would open it.
-const char* entryOf(const std::string& screen) {
-    static const std::pair<const char*, const char*> entries[] = {
-        {"Form1", "Option7"}, {"Form2", "Option2"},     {"Form3", "Option8"},      {"Form4", "Option9"},
-        {"Form5", "Option10"}, {"Form6", "Option11"},   {"sup_signal", "Option3"}, {"sup_ondes", "Option4"},
-        {"sup_ondes2", "Option6"}};
-    for (auto [s, e] : entries) {
-        if (screen == s) return e;
-    }
-    return nullptr;
-}
 
 std::optional<int> number(const std::string& text) {
     int v = 0;
@@ -40,19 +29,12 @@ int fail(const std::string& french, const std::string& english) {
     return 2;
 }
 
-Control* named(const Form& f, const std::string& name) {
-    for (auto& c : f.controls()) {
-        if (c->name() == name) return c.get();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int pictureCommand(int argc, char** argv, const std::vector<std::string>& args) {
     if (args.empty() || args[0].starts_with("-")) return fail("écran manquant", "no screen given");
     const std::string screen = args[0];
-    if (!entryOf(screen)) return fail("écran inconnu « " + screen + " »", "unknown screen");
+    if (menuEntryFor(screen).empty()) return fail("écran inconnu « " + screen + " »", "unknown screen");
     int steps = 0, view = 0, speed = -1;
     QSize size;
     std::string out;
@@ -100,7 +82,7 @@ int pictureCommand(int argc, char** argv, const std::vector<std::string>& args) 
     Toolkit tk(programForms(), presenter);
     presenter.attach(tk);
     tk.start("menu");
-    tk.click(*named(*tk.find("menu"), entryOf(screen)));
+    tk.click(*tk.find("menu")->findControl(menuEntryFor(screen)));
     auto* f = dynamic_cast<ExperimentScreen*>(tk.find(screen));
     if (!f) return fail("l'écran « " + screen + " » ne s'ouvre pas", "the screen does not open");
     if (speed >= 0) {
@@ -112,10 +94,10 @@ int pictureCommand(int argc, char** argv, const std::vector<std::string>& args) 
     if (view) {
         auto* selector = dynamic_cast<SuperpositionScreen*>(f);
         if (!selector) return fail("l'écran « " + screen + " » n'a pas de vues", "this screen has no views");
-        tk.click(*named(*f, "Option" + std::to_string(view)));
+        tk.click(*f->findControl("Option" + std::to_string(view)));
     }
-    Control* step = named(*f, "Cmd_pasàpas");
-    if (!step) step = named(*f, "cmd_pasàpas");
+    Control* step = f->findControl("Cmd_pasàpas");
+    if (!step) step = f->findControl("cmd_pasàpas");  // Form1's
     for (int n = 0; n < steps; ++n) tk.click(*step);
     QWidget* frame = presenter.window(*f)->widgetFor(f->frame1());
     const QString error = qt::saveFramePicture(*frame, QString::fromStdString(out), size);

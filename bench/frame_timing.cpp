@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/forms.h"
+#include "app/menu.h"
 #include "qtbackend/qt_presenter.h"
 #include "screen/experiment_screen.h"
 
@@ -98,11 +99,9 @@ struct WatchingApp : QApplication {
     }
 };
 
-ondes::Control* named(ondes::Form& f, std::initializer_list<const char*> names) {
-    for (auto& c : f.controls()) {
-        for (const char* n : names) {
-            if (c->name() == n) return c.get();
-        }
+ondes::Control* named(const ondes::Form& f, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        if (ondes::Control* c = f.findControl(n)) return c;
     }
     return nullptr;
 }
@@ -132,17 +131,11 @@ int main(int argc, char** argv) {
     if (screen != first->name()) {
         tk.click(*named(*first, {"Cmd_menu"}));
         app.processEvents();
-        const char* entry = nullptr;
-        const std::pair<const char*, const char*> entries[] = {
-            {"Form2", "Option2"}, {"Form3", "Option8"}, {"Form5", "Option10"}, {"Form6", "Option11"},
-            {"sup_ondes2", "Option6"}, {"sup_signal", "Option3"}, {"Form4", "Option9"}, {"sup_ondes", "Option4"}};
-        for (auto [s, e] : entries) {
-            if (screen == s) entry = e;
-        }
-        if (!entry) return std::fprintf(stderr, "no screen %s\n", screen.c_str()), 1;
+        const std::string_view entry = ondes::menuEntryFor(screen);
+        if (entry.empty()) return std::fprintf(stderr, "no screen %s\n", screen.c_str()), 1;
         ondes::Form& menu = *tk.find("menu");
         const double clicked = realtimeMs();
-        tk.click(*named(menu, {entry}));
+        tk.click(*menu.findControl(entry));
         f = dynamic_cast<ondes::ExperimentScreen*>(tk.find(screen));
         app.watch(presenter.window(*f), *f);
         if (!app.waitForPicture(10000)) return std::fprintf(stderr, "no picture of %s\n", screen.c_str()), 1;

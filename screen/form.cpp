@@ -9,6 +9,13 @@ Form::Form(Toolkit& toolkit, std::string name, FormDesign design)
 
 Form::~Form() = default;
 
+Control* Form::findControl(std::string_view name) const {
+    for (auto& c : controls_) {
+        if (c->name() == name) return c.get();
+    }
+    return nullptr;
+}
+
 void Form::touched(const Control& c) {
     if (c.kind() == Kind::Timer) return;  // no picture
     if (!c.windowless()) {

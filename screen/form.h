@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls.h"
@@ -54,6 +55,8 @@ public:
 
     /// Every control, in design order (later ones are drawn over earlier siblings).
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    /// The control of that name (the first element, for an array); nullptr for none.
+    Control* findControl(std::string_view name) const;
     /// The form's timers, which each tick looks at.
     const std::vector<Timer*>& timers() const { return timers_; }
 

@@ -99,6 +99,7 @@ TEST_F(Navigation, EachEntryOpensItsScreenInFrontAndItsButtonLeadsBack) {
     press("Form1", "Cmd_menu");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry);
+        EXPECT_EQ(menuEntryFor(r.screen), r.entry);  // the table the tests and the picture command use
         press("menu", r.entry);
         EXPECT_EQ(loaded(), (std::vector<std::string>{"menu", r.screen}));
         EXPECT_EQ(presenter.front(), r.screen);

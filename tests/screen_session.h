@@ -10,24 +10,17 @@
 #include <vector>
 
 #include "app/forms.h"
+#include "app/menu.h"
 #include "screen/chain_screen.h"
 #include "screen/headless.h"
 
 namespace ondes {
 
 /// The menu entry that opens each screen.
-inline const char* menuEntryFor(std::string_view screen) {
-    struct Row {
-        std::string_view screen;
-        const char* entry;
-    };
-    static constexpr Row rows[] = {{"Form2", "Option2"},      {"Form1", "Option7"},  {"Form3", "Option8"},
-                                   {"Form5", "Option10"},     {"Form6", "Option11"}, {"sup_ondes2", "Option6"},
-                                   {"sup_signal", "Option3"}, {"Form4", "Option9"},  {"sup_ondes", "Option4"}};
-    for (const Row& r : rows) {
-        if (r.screen == screen) return r.entry;
-    }
-    throw std::invalid_argument("no menu entry for " + std::string(screen));
+inline std::string menuEntryOf(std::string_view screen) {
+    const std::string_view entry = menuEntryFor(screen);
+    if (entry.empty()) throw std::invalid_argument("no menu entry for " + std::string(screen));
+    return std::string(entry);
 }
 
 struct ScreenSession {
@@ -38,15 +31,13 @@ struct ScreenSession {
     ScreenSession() { tk.start("menu"); }
 
     static Control& control(const Form& f, std::string_view name) {
-        for (auto& c : f.controls()) {
-            if (c->name() == name) return *c;
-        }
+        if (Control* c = f.findControl(name)) return *c;
         throw std::invalid_argument("no control " + std::string(name) + " on " + f.name());
     }
     /// Chooses the screen's entry in the menu; the screen comes up loaded and in front.
     template <class F>
     F& open(std::string_view screen) {
-        tk.click(control(*tk.find("menu"), menuEntryFor(screen)));
+        tk.click(control(*tk.find("menu"), menuEntryOf(screen)));
         auto* f = dynamic_cast<F*>(tk.find(screen));
         if (!f) throw std::runtime_error("not opened: " + std::string(screen));
         return *f;

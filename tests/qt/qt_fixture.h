@@ -82,7 +82,7 @@ F& QtFixture::openFromMenu(std::string_view screen) {
     Form& first = open<Form>(startupForm);
     press(ScreenSession::control(first, "Cmd_menu"));
     Form& m = *tk.find("menu");
-    QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryFor(screen))), Qt::LeftButton);
+    QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryOf(screen))), Qt::LeftButton);
     auto* f = dynamic_cast<F*>(tk.find(screen));
     EXPECT_NE(f, nullptr);
     settle(*f);

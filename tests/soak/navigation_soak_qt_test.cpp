@@ -21,7 +21,7 @@ struct NavigationSoak : QtFixture {
     void round() {
         for (const char* screen : {"Form2", "Form1", "Form3", "Form5", "Form6", "sup_ondes2", "sup_signal", "Form4", "sup_ondes"}) {
             Form& m = *tk.find("menu");
-            QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryFor(screen))), Qt::LeftButton);
+            QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryOf(screen))), Qt::LeftButton);
             auto* f = dynamic_cast<ExperimentScreen*>(tk.find(screen));
             ASSERT_NE(f, nullptr) << screen;
             const bool propagation = f->name() == "Form1" || f->name() == "Form2";
