@@ -118,17 +118,13 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-}  // namespace
-
-namespace {
-
 // What window managers add around a client area, as last seen on any window: a window shown
 // for the first time is sized with it, so that its outer size is the form's from the start.
 QSize knownDecoration(0, 0);
 
 // A display whose window manager would maximize a window. Without one (a bare X server), a
-// window asking to be maximized is sized to the display by hand.
-bool windowManagerRuns() {
+// window asking to be maximized is sized to the display by hand. Asked of the X server once.
+bool askWindowManager() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;  // other platforms maximize by themselves
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* d = x11 ? x11->display() : nullptr;
@@ -143,6 +139,11 @@ bool windowManagerRuns() {
                                           &after, &data);
     if (data) XFree(data);
     return status == Success && type == XA_WINDOW && items == 1;
+}
+
+bool windowManagerRuns() {
+    static const bool runs = askWindowManager();
+    return runs;
 }
 
 Rect twipsOf(const QRect& r) {
@@ -322,8 +323,7 @@ void FormWindow::placementChanged() {
     const QSize deco = frameGeometry().size() - geometry().size();
     // Under a window manager a window is framed a moment after it shows: until then it has
     // no frame to tell.
-    static const bool framed = windowManagerRuns();
-    if (deco != decoration_ && !(deco.isNull() && framed)) {
+    if (deco != decoration_ && !(deco.isNull() && windowManagerRuns())) {
         // A window manager has just framed the window: its outer size is made the form's.
         decoration_ = deco;
         knownDecoration = deco;

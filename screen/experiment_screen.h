@@ -73,6 +73,11 @@ protected:
     /// Shows the form: brings a screen that is already visible to the front, and makes one
     /// that is being loaded visible before the menu asks for it.
     void show_form();
+    /// Makes a marker a filled dot: its BackColor, then BackStyle opaque, so the colour shows.
+    static void fill(Shape& s, Colour colour) {
+        s.setBackColor(colour);
+        s.setBackStyle(1);
+    }
     /// Elements 0 to `last` of a chain of markers in Frame1: every one as `others`, but those
     /// the design places or styles on their own.
     void marker_chain(ControlArray<Shape>& chain, const std::string& name, int last, const ShapeDesign& others,

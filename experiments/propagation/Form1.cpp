@@ -46,8 +46,7 @@ void Form1::init_scene() {
         s.setWidth(135);
         marker_x[i] = wavelength / 40 * static_cast<float>(i);
         s.setLeft(marker_x[i]);
-        s.setBackColor(green);
-        s.setBackStyle(1);
+        fill(s, green);
         s.setTop(amplitude);
     }
     Shape1(6).setBackColor(red);

@@ -32,8 +32,7 @@ void Form2::init_scene() {
         Shape& s = Shape1(i);
         marker_x[i] = wavelength / 40 * static_cast<float>(i);
         s.setLeft(marker_x[i]);
-        s.setBackColor(green);
-        s.setBackStyle(1);
+        fill(s, green);
         s.setTop(amplitude);
     }
     Shape1(6).setBackColor(red);

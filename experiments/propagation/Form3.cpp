@@ -44,8 +44,7 @@ void Form3::init_scene() {
         marker_x[i] = static_cast<float>(4 * (wavelength + displacement_amplitude) / 100 * i - displacement_amplitude);
         bar.setLeft(marker_x[i]);
         bar.setTop(2200);
-        bar.setBackColor(green);
-        bar.setBackStyle(1);
+        fill(bar, green);
     }
     // Reference lines at the half-wavelength points, where the compressions stand at whole periods.
     for (int i = 1; i <= 4; ++i) {

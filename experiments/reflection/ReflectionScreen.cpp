@@ -30,8 +30,7 @@ void ReflectionScreen::init_scene() {
         for (ControlArray<Shape>* chain : {&Shape1, &Shape2, &Shape3}) {
             Shape& s = (*chain)(i);
             s.setLeft(marker_x[i] - s.width() / 2);
-            s.setBackColor(magenta);
-            s.setBackStyle(1);
+            fill(s, magenta);
             s.setTop(rest_top());
         }
     }

@@ -38,18 +38,15 @@ void SignalSuperposition::init_scene() {
         // Three rows 20 twips apart, so that each chain shows before the pulses come.
         Shape& s1 = Shape1(i);
         s1.setLeft(marker_x1[i]);
-        s1.setBackColor(green);
-        s1.setBackStyle(1);
+        fill(s1, green);
         s1.setTop(rest + 20);
         Shape& s2 = Shape2(i);
         s2.setLeft(marker_x2[i]);
-        s2.setBackColor(yellow);
-        s2.setBackStyle(1);
+        fill(s2, yellow);
         s2.setTop(rest - 20);
         Shape& s3 = Shape3(i);
         s3.setLeft(marker_x3[i]);
-        s3.setBackColor(magenta);
-        s3.setBackStyle(1);
+        fill(s3, magenta);
         s3.setTop(rest);
     }
     sim_time = 0;

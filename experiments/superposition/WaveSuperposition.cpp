@@ -47,8 +47,7 @@ void WaveSuperposition::init_scene() {
                     {Shape3(i), marker_x3[i], magenta, d_.fronts ? amplitude + h1 : top}};
         for (auto& r : rows) {
             r.s.setLeft(r.left);
-            r.s.setBackColor(r.colour);
-            r.s.setBackStyle(1);
+            fill(r.s, r.colour);
             r.s.setTop(r.top);
             r.s.setShape(3);
         }

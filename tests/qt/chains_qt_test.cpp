@@ -11,13 +11,6 @@
 namespace ondes::qt {
 namespace {
 
-int count(const QImage& img, const QRect& in, QRgb colour) {
-    int n = 0;
-    for (int y = in.top(); y <= in.bottom(); ++y) {
-        for (int x = in.left(); x <= in.right(); ++x) n += img.pixel(x, y) == colour;
-    }
-    return n;
-}
 
 /// The rows of a column of the picture that show a colour, top and bottom; -1 for none.
 std::pair<int, int> extent(const QImage& img, int x, const QRect& within, QRgb colour) {

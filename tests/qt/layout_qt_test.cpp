@@ -117,13 +117,6 @@ std::vector<Layout> layouts() {
     };
 }
 
-int count(const QImage& img, const QRect& in, QRgb colour) {
-    int n = 0;
-    for (int y = in.top(); y <= in.bottom(); ++y) {
-        for (int x = in.left(); x <= in.right(); ++x) n += img.pixel(x, y) == colour;
-    }
-    return n;
-}
 
 struct ScreenLayout : QtFixture, ::testing::WithParamInterface<Layout> {};
 

@@ -66,18 +66,9 @@ TEST_F(Pictures, APdfHoldsShapesNotABitmap) {
     const QImage page(dir.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), frameOf(f).width(), 2);
-    int green = 0, yellow = 0, magenta = 0;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb c = page.pixel(x, y);
-            green += c == rgbOf(colours::green);
-            yellow += c == rgbOf(colours::yellow);
-            magenta += c == rgbOf(colours::magenta);
-        }
-    }
-    EXPECT_GT(green, 500);
-    EXPECT_GT(yellow, 500);
-    EXPECT_GT(magenta, 500);
+    EXPECT_GT(count(page, page.rect(), rgbOf(colours::green)), 500);
+    EXPECT_GT(count(page, page.rect(), rgbOf(colours::yellow)), 500);
+    EXPECT_GT(count(page, page.rect(), rgbOf(colours::magenta)), 500);
 }
 
 TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
@@ -112,15 +103,8 @@ TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
     EXPECT_EQ(copied.size(), frame.size());
     // What was copied is the frame as it stood when the entry was chosen: a picture of the
     // same chains, in the same colours, the sum hidden.
-    int yellow = 0, magenta = 0;
-    for (int y = 0; y < copied.height(); ++y) {
-        for (int x = 0; x < copied.width(); ++x) {
-            yellow += copied.pixel(x, y) == rgbOf(colours::yellow);
-            magenta += copied.pixel(x, y) == rgbOf(colours::magenta);
-        }
-    }
-    EXPECT_GT(yellow, 100);
-    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(count(copied, copied.rect(), rgbOf(colours::yellow)), 100);
+    EXPECT_EQ(count(copied, copied.rect(), rgbOf(colours::magenta)), 0);
     EXPECT_EQ(QApplication::focusWidget(), focused);
 }
 

@@ -19,6 +19,16 @@ namespace ondes::qt {
 
 inline QRgb rgbOf(Colour c) { return toQColor(c).rgb(); }
 
+/// How many pixels of a rectangle of a picture show exactly this colour.
+inline int count(const QImage& img, const QRect& in, QRgb colour) {
+    int n = 0;
+    const QRect r = in & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) == colour;
+    }
+    return n;
+}
+
 struct QtFixture : ::testing::Test {
     QtPresenter presenter;
     Toolkit tk{programForms(), presenter};
