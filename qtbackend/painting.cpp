@@ -210,8 +210,12 @@ std::size_t lookOf(const Control& c) {
                               std::size_t(s.borderColor()), std::size_t(s.borderStyle()), std::size_t(s.borderWidth())}) {
             h = mix(h, v);
         }
-        // Where the edges fall within a pixel decides a thin stroke's place.
-        h = mix(h, std::size_t(std::lround(s.left() + s.width() / 2)));
+        // A thin stroke's place follows the shape's centre, not its rounded box.
+        const int bw = s.borderWidth();
+        if (bw > 0 && (s.rect().width / twipsPerPixel < bw || s.rect().height / twipsPerPixel < bw)) {
+            const QRect stroke = thinStroke(s.rect(), bw, pxRect(s.rect()));
+            h = mix(mix(h, std::size_t(stroke.x())), std::size_t(stroke.y()));
+        }
     } else if (c.kind() == Kind::Line) {
         const auto& l = static_cast<const Line&>(c);
         h = mix(mix(h, l.borderColor()), std::size_t(l.borderWidth()));
