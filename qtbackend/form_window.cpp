@@ -198,14 +198,10 @@ void FrameWidget::updateChanges() {
 
 void FrameWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    // Rectangle by rectangle: a plain rectangular clip is the painter's fast path.
-    for (const QRect& r : e->region()) {
-        p.setClipRect(r);
-        paintPart(p, r);
-    }
+    painter_.paint(p, e->region(), [&](const QRect& part) { paintUnder(p, part); });
 }
 
-void FrameWidget::paintPart(QPainter& p, const QRect& part) {
+void FrameWidget::paintUnder(QPainter& p, const QRect& part) {
     p.fillRect(part, toQColor(frame_.backColor()));
     const FrameDesign& d = frame_.design();
     if (d.caption.empty()) {
@@ -221,7 +217,6 @@ void FrameWidget::paintPart(QPainter& p, const QRect& part) {
         p.setPen(toQColor(d.foreColor));
         p.drawText(textBox, Qt::AlignCenter, text);
     }
-    painter_.paint(p);
 }
 
 FormWindow::FormWindow(Form& form, Toolkit& toolkit)

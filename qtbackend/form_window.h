@@ -36,7 +36,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
-    void paintPart(QPainter& p, const QRect& part);
+    /// The frame's background, border and caption within one part being repainted.
+    void paintUnder(QPainter& p, const QRect& part);
     void saveAs();
 
     const Frame& frame_;

@@ -10,7 +10,17 @@
 
 namespace ondes::qt {
 
-int px(float twips) { return static_cast<int>(std::lround(twips / twipsPerPixel)); }
+int px(float twips) {
+    // Halves away from zero, as lround does, without its library call: this runs a few
+    // thousand times a frame. The fraction of a float below 2^23 is exact.
+    const float q = twips / twipsPerPixel;
+    if (!(std::fabs(q) < 8388608.0f)) return static_cast<int>(std::lround(q));
+    int whole = static_cast<int>(q);
+    const float fraction = q - static_cast<float>(whole);
+    if (fraction >= 0.5f) ++whole;
+    if (fraction <= -0.5f) --whole;
+    return whole;
+}
 
 QRect pxRect(const Rect& r) {
     const int x0 = px(r.left), y0 = px(r.top);
@@ -286,22 +296,44 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
     return changed;
 }
 
+void ContainerPainter::paintControl(QPainter& p, const Control& c, qreal dpr, bool vector) {
+    switch (c.kind()) {
+        case Kind::Shape: paintShape(p, static_cast<const Shape&>(c), dpr, vector); break;
+        case Kind::Line: paintLine(p, static_cast<const Line&>(c)); break;
+        case Kind::Label: paintLabel(p, static_cast<const Label&>(c)); break;
+        default: break;
+    }
+}
+
+namespace {
+bool isVector(QPainter& p) {
+    return p.paintEngine() &&
+           (p.paintEngine()->type() == QPaintEngine::Pdf || p.paintEngine()->type() == QPaintEngine::Picture);
+}
+}  // namespace
+
 void ContainerPainter::paint(QPainter& p) const {
     const qreal dpr = p.device()->devicePixelRatioF();
-    const bool vector = p.paintEngine() && (p.paintEngine()->type() == QPaintEngine::Pdf ||
-                                            p.paintEngine()->type() == QPaintEngine::Picture);
-    // Only what reaches the part being repainted.
-    const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
+    const bool vector = isVector(p);
     for (const Control* c : controls_) {
-        if (!c->visible()) continue;
-        if (!clip.isNull() && !reach(*c).intersects(clip)) continue;
-        switch (c->kind()) {
-            case Kind::Shape: paintShape(p, static_cast<const Shape&>(*c), dpr, vector); break;
-            case Kind::Line: paintLine(p, static_cast<const Line&>(*c)); break;
-            case Kind::Label: paintLabel(p, static_cast<const Label&>(*c)); break;
-            default: break;
+        if (c->visible()) paintControl(p, *c, dpr, vector);
+    }
+}
+
+void ContainerPainter::paint(QPainter& p, const QRegion& parts, const std::function<void(const QRect&)>& under) {
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const bool vector = isVector(p);
+    // Where each control reaches, once for all the parts.
+    reaches_.resize(controls_.size());
+    for (std::size_t i = 0; i < controls_.size(); ++i) reaches_[i] = reach(*controls_[i]);
+    for (const QRect& part : parts) {
+        p.setClipRect(part);
+        under(part);
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            if (reaches_[i].intersects(part)) paintControl(p, *controls_[i], dpr, vector);
         }
     }
+    p.setClipping(false);
 }
 
 }  // namespace ondes::qt

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QRect>
 #include <array>
+#include <functional>
 #include <QRegion>
 #include <vector>
 
@@ -35,7 +36,12 @@ QString shownCaption(const std::string& caption, const Font& f);
 class ContainerPainter {
 public:
     explicit ContainerPainter(std::vector<const Control*> windowless) : controls_(std::move(windowless)) {}
+    /// Everything, in design order.
     void paint(QPainter& p) const;
+    /// Only `parts`, rectangle by rectangle (a plain rectangular clip is the raster engine's
+    /// fast path): in each, first what lies under the controls, by `under`, then the controls
+    /// that reach it.
+    void paint(QPainter& p, const QRegion& parts, const std::function<void(const QRect&)>& under);
     /// What changed since the last call, in the container's pixels, as a few rectangles: the
     /// old and new places of every control that moved or changed its look, merged into
     /// vertical strips. The first call returns everything that is drawn.
@@ -47,8 +53,11 @@ private:
         QRect box;               // where it was drawn, null when not drawn
         std::size_t look = 0;    // everything else that decides its pixels
     };
+    static void paintControl(QPainter& p, const Control& c, qreal dpr, bool vector);
+
     std::vector<const Control*> controls_;
     std::vector<Seen> seen_;
+    std::vector<QRect> reaches_;  // kept between paints, so that a paint allocates nothing
 };
 
 }  // namespace ondes::qt

@@ -1,5 +1,6 @@
 // How a marker is drawn for each Shape code and border style, read off a painted image.
 #include <QPainter>
+#include <cmath>
 
 #include "qt_fixture.h"
 #include "qtbackend/painting.h"
@@ -100,6 +101,21 @@ TEST(Painting, AThinBarKeepsTheWidthOfItsBorderWhereverItStands) {
             // Centred on the bar: its middle is within half a pixel of the bar's own.
             EXPECT_LE(std::abs(first + bw / 2.0 - (left + 1) / 15), 0.5 + 1e-6);
         }
+    }
+}
+
+TEST(Painting, TwipsRoundToTheNearestPixelWithHalvesAwayFromZero) {
+    // Markers must land where lround would put them: halves, values just beside them, the
+    // negative side, and the far places a marker reaches off the frame.
+    const float halves[] = {7.5f, -7.5f, 22.5f, -22.5f, 11827.5f, 3067.5f, 0.0f, -0.0f, 7.4999995f, 7.5000005f, -7.4999995f};
+    for (float t : halves) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(px(t), std::lround(t / twipsPerPixel));
+    }
+    // Every hundredth of a twip across the frames' range, on both sides of zero.
+    for (int i = -2'000'000; i <= 2'000'000; i += 7) {
+        const float t = static_cast<float>(i) / 100.0f;
+        ASSERT_EQ(px(t), std::lround(t / twipsPerPixel)) << t;
     }
 }
 
