@@ -64,31 +64,25 @@ double processCpuMs(const char* pidText) {
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Notes when a window has shown its first picture: the end of the first expose or update of
-// its window after its frame of markers has painted.
+// Notes when a window has shown its first picture: the end of the first event of its window
+// (or the frame's own) in which its frame of markers handed a picture over.
 struct WatchingApp : QApplication {
     using QApplication::QApplication;
-    QWidget* frame = nullptr;   // the frame of markers being watched
-    QWindow* window = nullptr;  // its top-level window
-    bool framePainted = false;
+    ondes::qt::FrameWidget* frame = nullptr;  // the frame of markers being watched
+    QWindow* window = nullptr;                // its top-level window
     double firstPictureMs = -1;
-    long long pictures = 0;  // paints of the frame
     bool notify(QObject* o, QEvent* e) override {
         const bool r = QApplication::notify(o, e);
-        if (frame && o == frame && e->type() == QEvent::Paint) {
-            framePainted = true;
-            ++pictures;
-        }
-        if (window && o == window && firstPictureMs < 0 && framePainted &&
-            (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest)) {
+        if (frame && firstPictureMs < 0 && frame->pictures() > 0 &&
+            (o == window || o == frame || o == frame->windowHandle())) {
             firstPictureMs = realtimeMs();
         }
         return r;
     }
+    long long pictures() const { return frame ? frame->pictures() : 0; }
     void watch(ondes::qt::FormWindow* w, const ondes::ExperimentScreen& f) {
-        frame = w->widgetFor(f.frame1());
+        frame = dynamic_cast<ondes::qt::FrameWidget*>(w->widgetFor(f.frame1()));
         window = w->windowHandle();
-        framePainted = false;
         firstPictureMs = -1;
     }
     bool waitForPicture(int limitMs) {
@@ -157,14 +151,14 @@ int main(int argc, char** argv) {
     presenter.setTickObserver([&] { tickMs.push_back(since.nsecsElapsed() / 1e6); });
     const char* xPid = std::getenv("ONDES_XSERVER_PID");
     const double cpu0 = cpuMs(), x0 = processCpuMs(xPid);
-    const long long pictures0 = app.pictures;
+    const long long pictures0 = app.pictures();
     since.start();
     // exit, not quit: quit first asks every window to close, which unloads the forms.
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     const double elapsed = since.nsecsElapsed() / 1e9;
     const double cpu = cpuMs() - cpu0, x = xPid ? processCpuMs(xPid) - x0 : -1;
-    const long long pictures = app.pictures - pictures0;
+    const long long pictures = app.pictures() - pictures0;
     presenter.setTickObserver({});
 
     double longest = 0;

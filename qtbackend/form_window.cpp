@@ -156,7 +156,19 @@ FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowl
     : QWidget(parent), frame_(frame), painter_(windowless) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     holdsMarkers_ = std::any_of(windowless.begin(), windowless.end(), [](const Control* c) { return c->kind() == Kind::Shape; });
+    // ONDES_QT_PAINTING=1 keeps every frame on Qt's painting, to compare the two.
+    if (holdsMarkers_ && QGuiApplication::platformName() == QLatin1String("xcb") &&
+        qEnvironmentVariableIntValue("ONDES_QT_PAINTING") == 0) {
+        direct_ = true;
+        // Its siblings get windows of their own too (Qt's default), so that those the design
+        // stacks over it, like a speed bar on its last row, stay in front.
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 }
+
+QPaintEngine* FrameWidget::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
 
 void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
     if (!holdsMarkers_ || detached_) {
@@ -193,12 +205,56 @@ void FrameWidget::saveAs() {
 
 void FrameWidget::updateChanges() {
     const QRegion changed = painter_.takeChanges(size());
-    if (!changed.isEmpty()) update(changed);
+    if (changed.isEmpty()) return;
+    // Straight to the window once it has been shown; until then Qt asks for the first picture.
+    if (direct_ && surface_ && isVisible()) {
+        if (present(changed)) return;
+        paintThroughQt();
+    }
+    update(changed);
 }
 
 void FrameWidget::paintEvent(QPaintEvent* e) {
+    // A picture of the frame (render) paints through a painter Qt redirects, either way.
+    if (direct_ && !redirected(nullptr) && !sharedPainter()) {
+        if (!present(e->region())) paintThroughQt();
+        return;
+    }
     QPainter p(this);
     painter_.paint(p, e->region(), [&](const QRect& part) { paintUnder(p, part); });
+    ++pictures_;
+}
+
+bool FrameWidget::present(QRegion parts) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = size() * ratio;
+    if (!surface_ || surface_->window() != winId() || surface_->image().devicePixelRatio() != ratio) {
+        surface_ = SharedSurface::create(*this);
+        if (!surface_) return false;
+        parts = rect();
+    } else if (surface_->image().size() != device) {
+        if (!surface_->resize(device)) {
+            surface_.reset();
+            return false;
+        }
+        parts = rect();
+    }
+    {
+        QPainter p(&surface_->image());
+        painter_.paint(p, parts, [&](const QRect& part) { paintUnder(p, part); });
+    }
+    for (const QRect& r : parts) surface_->put(r);
+    surface_->flush();
+    ++pictures_;
+    return true;
+}
+
+void FrameWidget::paintThroughQt() {
+    direct_ = false;
+    surface_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    setAttribute(Qt::WA_NoSystemBackground, false);
+    update();
 }
 
 void FrameWidget::paintUnder(QPainter& p, const QRect& part) {

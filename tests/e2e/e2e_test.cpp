@@ -65,7 +65,9 @@ TEST_F(Transverse, OpensFullScreenWithTheStraightStringThenStepsOntoTheWave) {
 
     // The markers in one row at Top 2747.5: green, red 6 and 46, yellow 26 and 66.
     ASSERT_TRUE(waitFor([&] { return markersAt([](int) { return 2747.5; }); }, 5s)) << lastMismatch;
-    EXPECT_EQ(x.pixel(centreX(80), centreY(2747.5)), fromDesign(0x00E0E0E0));  // the form, beyond the frame
+    // The form beyond the frame: the frame has a window of its own, which may show a moment
+    // before the form's.
+    EXPECT_TRUE(waitFor([&] { return x.pixel(centreX(80), centreY(2747.5)) == fromDesign(0x00E0E0E0); }, 5s));
     EXPECT_EQ(x.pixel(centreX(10), centreY(2747.5) - 12), fromDesign(0x00FFFFC0));  // the frame, above the row
 
     // "pas à pas": one step, every marker on the wave at clock 0.008.

@@ -53,12 +53,19 @@ void expectDesignAtScale(XSession& x, double scale) {
     EXPECT_GT(mixedBlocks, 4) << "the circle looks like a scaled-up bitmap";
 }
 
+// The frame of markers and the buttons have both come up: the frame has a window of its own,
+// which may show a moment before the form's.
+bool shown(const XSession& x, double scale) {
+    return x.pixel(at(100 + 1470 + 67.5, scale), at(2747.5 + 67.5, scale)) == green &&
+           x.pixel(at(600 + 300, scale), at(7320 + 100, scale)) == lightOrange;
+}
+
 TEST(HiDpi, TheDesignAtTwiceItsSizeAndCrisp) {
     XSession x;
     ASSERT_EQ(x.screenWidth(), 1600);
     Program ondes(program());
     ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s));
-    ASSERT_TRUE(waitFor([&] { return x.pixel(at(100 + 1470 + 67.5, 2), at(2747.5 + 67.5, 2)) == green; }, 5s));
+    ASSERT_TRUE(waitFor([&] { return shown(x, 2); }, 5s));
     expectDesignAtScale(x, 2);
 }
 
@@ -68,7 +75,7 @@ TEST(Projector, AgrandirFillsTheDisplayAsFarAsTheDesignsShapeAllows) {
     Program ondes(program(), {"--agrandir"});
     ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s));
     const double scale = 1080.0 / 600;  // 1.8: the height fills, the width keeps the design's shape
-    ASSERT_TRUE(waitFor([&] { return x.pixel(at(100 + 1470 + 67.5, scale), at(2747.5 + 67.5, scale)) == green; }, 5s));
+    ASSERT_TRUE(waitFor([&] { return shown(x, scale); }, 5s));
     expectDesignAtScale(x, scale);
     // The frame reaches 1.8 times its design width; beyond the design, the form.
     EXPECT_EQ(x.pixel(at(11860 - 200, scale), at(300, scale)), lightCyan);

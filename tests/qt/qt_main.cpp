@@ -1,4 +1,5 @@
-// GoogleTest main for the widget tests: one QApplication on the offscreen platform.
+// GoogleTest main for the widget tests: one QApplication, on the offscreen platform unless
+// QT_QPA_PLATFORM names another (xcb, for the tests run on a virtual X server).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +7,7 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans")));

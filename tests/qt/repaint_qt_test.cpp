@@ -46,14 +46,9 @@ TEST_P(RegionRepaint, ATickThatChangesNothingPaintsNothing) {
         tk.tick(now += 1000.0 / 60);
         QCoreApplication::processEvents();
     }
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    window(f).widgetFor(f.frame1())->installEventFilter(&counter);
+    auto* frame = dynamic_cast<FrameWidget*>(window(f).widgetFor(f.frame1()));
+    ASSERT_NE(frame, nullptr);
+    const long long pictures = frame->pictures();
     const double clock = f.clock();
     for (int n = 0; n < 30; ++n) {
         tk.tick(now += 1000.0 / 60);
@@ -61,7 +56,14 @@ TEST_P(RegionRepaint, ATickThatChangesNothingPaintsNothing) {
     }
     EXPECT_EQ(f.clock(), clock);
     EXPECT_TRUE(f.timer1().enabled());
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(frame->pictures(), pictures);
+    // And the count does see a tick that moves something.
+    f.speedBar().setValue(f.speedBar().max());
+    for (int n = 0; n < 3; ++n) {
+        tk.tick(now += 1000.0 / 60);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(frame->pictures(), pictures);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,

@@ -1,0 +1,55 @@
+/** \file shared_surface.h
+ *  \brief The picture of one native window kept in memory shared with the X server. The
+ *  program paints into it and hands the server the rectangles that changed: one small request
+ *  each, with no copy through the socket and no wait for the server, where Qt's own backing
+ *  store repaints, flushes and waits for a round trip on every frame.
+ */
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+struct xcb_connection_t;
+
+namespace ondes::qt {
+
+class SharedSurface {
+public:
+    /// A surface for a widget that has a native window of its own on the X display, or
+    /// nullptr where one cannot be made: another platform, a display that does not share
+    /// memory with this program (a remote one), or a pixel layout other than 32-bit BGRX.
+    static std::unique_ptr<SharedSurface> create(QWidget& native);
+    ~SharedSurface();
+    SharedSurface(const SharedSurface&) = delete;
+    SharedSurface& operator=(const SharedSurface&) = delete;
+
+    /// Device pixels, its device pixel ratio the widget's, so that painters draw in the
+    /// widget's own coordinates.
+    QImage& image() { return image_; }
+    /// Makes the picture this size in device pixels (its content then is undefined); false
+    /// when the memory cannot be had, and the surface is then unusable.
+    bool resize(QSize device);
+    /// Hands a rectangle of the picture (logical pixels, grown to whole device pixels) to the
+    /// window; `flush` sends what was handed.
+    void put(const QRect& logical);
+    void flush();
+    /// The X window it hands pictures to: a widget whose native window was made anew needs
+    /// a new surface.
+    std::uint32_t window() const { return window_; }
+
+private:
+    SharedSurface() = default;
+    void release();
+
+    xcb_connection_t* connection_ = nullptr;
+    std::uint32_t window_ = 0, gc_ = 0, segment_ = 0;
+    std::uint8_t depth_ = 0;
+    unsigned char* memory_ = nullptr;
+    QImage image_;
+    qreal ratio_ = 1;
+};
+
+}  // namespace ondes::qt

@@ -1,0 +1,60 @@
+// On an X display a frame of markers paints straight into memory it shares with the X
+// server. What the server then shows must be, pixel for pixel, what Qt's own painting of the
+// same state shows: the frame, what stands in front of it (the speed bar on its last row, the
+// "Visualiser" frame), and the rest of the window, after many steps at full speed.
+#include "qt_fixture.h"
+#include "screen/experiment_screen.h"
+
+namespace ondes::qt {
+namespace {
+
+struct DirectPainting : QtFixture, ::testing::WithParamInterface<const char*> {
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
+    }
+    void TearDown() override { qunsetenv("ONDES_QT_PAINTING"); }
+
+    double now = 0;  // the toolkit's clock goes on from one run to the next
+    // The whole window after 150 steps at full speed, and whether its frame painted directly.
+    std::pair<QImage, bool> windowAfterSteps(bool throughQt) {
+        if (throughQt) qputenv("ONDES_QT_PAINTING", "1");
+        auto& f = openFromMenu<ExperimentScreen>(GetParam());
+        qunsetenv("ONDES_QT_PAINTING");
+        f.speedBar().setValue(f.speedBar().max());
+        press(ScreenSession::control(f, f.name() == "Form1" || f.name() == "Form2" ? "cmd_depart" : "depart_cmd"));
+        for (int n = 0; n < 150; ++n) {
+            tk.tick(now += 1000.0 / 60);
+            QCoreApplication::processEvents();
+        }
+        f.timer1().setEnabled(false);
+        tk.tick(now += 1000.0 / 60);
+        const bool direct = dynamic_cast<FrameWidget&>(*window(f).widgetFor(f.frame1())).paintsDirectly();
+        QImage shown = picture(f).convertToFormat(QImage::Format_RGB32);
+        while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return {shown, direct};
+    }
+};
+
+TEST_P(DirectPainting, ShowsWhatQtsOwnPaintingShows) {
+    const auto [direct, paintedDirectly] = windowAfterSteps(false);
+    const auto [qt, paintedByQt] = windowAfterSteps(true);
+    EXPECT_TRUE(paintedDirectly);
+    EXPECT_FALSE(paintedByQt);
+    ASSERT_EQ(direct.size(), qt.size());
+    int differ = 0;
+    QPoint first;
+    for (int y = 0; y < qt.height(); ++y) {
+        for (int x = 0; x < qt.width(); ++x) {
+            if (direct.pixel(x, y) != qt.pixel(x, y) && !differ++) first = {x, y};
+        }
+    }
+    EXPECT_EQ(differ, 0) << "first at " << first.x() << ", " << first.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, DirectPainting,
+                         ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes",
+                                           "sup_ondes2"));
+
+}  // namespace
+}  // namespace ondes::qt
