@@ -43,15 +43,15 @@ std::vector<const Control*> windowlessIn(const Form& form, const Frame* containe
 }
 
 // The outline of a rectangle, one pixel wide, as four plain fills.
-void outline(QPainter& p, const QRect& r, const QColor& c) {
-    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+void outline(Canvas& p, const QRect& r, const QColor& c) {
+    p.fill(QRect(r.left(), r.top(), r.width(), 1), c);
+    p.fill(QRect(r.left(), r.bottom(), r.width(), 1), c);
+    p.fill(QRect(r.left(), r.top(), 1, r.height()), c);
+    p.fill(QRect(r.right(), r.top(), 1, r.height()), c);
 }
 
 // The frame's etched border, classic style: a dark line with a light one beside it.
-void paintEtchedBorder(QPainter& p, QRect r) {
+void paintEtchedBorder(Canvas& p, QRect r) {
     outline(p, r.adjusted(0, 0, -1, -1), QColor(128, 128, 128));
     outline(p, r.adjusted(1, 1, 0, 0), Qt::white);
 }
@@ -204,44 +204,49 @@ void FrameWidget::saveAs() {
 }
 
 void FrameWidget::updateChanges() {
-    const QRegion changed = painter_.takeChanges(size());
-    if (changed.isEmpty()) return;
     // Straight to the window once it has been shown; until then Qt asks for the first picture.
     if (direct_ && surface_ && isVisible()) {
-        if (present(changed)) return;
+        const std::vector<QRect>& changed = painter_.takeChangedTiles(size());
+        if (changed.empty() || present(changed)) return;
         paintThroughQt();
+        return;
     }
-    update(changed);
+    const QRegion changed = painter_.takeChanges(size());
+    if (!changed.isEmpty()) update(changed);
 }
 
 void FrameWidget::paintEvent(QPaintEvent* e) {
     // A picture of the frame (render) paints through a painter Qt redirects, either way.
     if (direct_ && !redirected(nullptr) && !sharedPainter()) {
-        if (!present(e->region())) paintThroughQt();
+        const QRegion& region = e->region();
+        if (!present({region.begin(), region.end()})) paintThroughQt();
         return;
     }
     QPainter p(this);
-    painter_.paint(p, e->region(), [&](const QRect& part) { paintUnder(p, part); });
+    Canvas canvas(p);
+    const QRegion& region = e->region();
+    painter_.paint(canvas, {region.begin(), region.end()}, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
     ++pictures_;
 }
 
-bool FrameWidget::present(QRegion parts) {
+bool FrameWidget::present(std::span<const QRect> parts) {
     const qreal ratio = devicePixelRatioF();
     const QSize device = size() * ratio;
+    const QRect whole = rect();
     if (!surface_ || surface_->window() != winId() || surface_->image().devicePixelRatio() != ratio) {
         surface_ = SharedSurface::create(*this);
         if (!surface_) return false;
-        parts = rect();
+        parts = {&whole, 1};
     } else if (surface_->image().size() != device) {
         if (!surface_->resize(device)) {
             surface_.reset();
             return false;
         }
-        parts = rect();
+        parts = {&whole, 1};
     }
     {
-        QPainter p(&surface_->image());
-        painter_.paint(p, parts, [&](const QRect& part) { paintUnder(p, part); });
+        Canvas canvas(surface_->image());
+        painter_.paint(canvas, parts, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
     }
     for (const QRect& r : parts) surface_->put(r);
     surface_->flush();
@@ -257,18 +262,19 @@ void FrameWidget::paintThroughQt() {
     update();
 }
 
-void FrameWidget::paintUnder(QPainter& p, const QRect& part) {
-    p.fillRect(part, toQColor(frame_.backColor()));
+void FrameWidget::paintUnder(Canvas& c, const QRect& part) {
+    c.fill(part, toQColor(frame_.backColor()));
     const FrameDesign& d = frame_.design();
     if (d.caption.empty()) {
-        paintEtchedBorder(p, rect());
+        paintEtchedBorder(c, rect());
     } else {
         const QFont f = toQFont(d.font);
         const QFontMetrics fm(f);
-        paintEtchedBorder(p, rect().adjusted(0, fm.height() / 2, 0, 0));
+        paintEtchedBorder(c, rect().adjusted(0, fm.height() / 2, 0, 0));
         const QString text = shownCaption(d.caption, d.font);
         const QRect textBox(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
-        p.fillRect(textBox, toQColor(d.backColor));
+        c.fill(textBox, toQColor(d.backColor));
+        QPainter& p = c.painter();
         p.setFont(f);
         p.setPen(toQColor(d.foreColor));
         p.drawText(textBox, Qt::AlignCenter, text);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +50,10 @@ protected:
 
 private:
     /// The frame's background, border and caption within one part being repainted.
-    void paintUnder(QPainter& p, const QRect& part);
+    void paintUnder(Canvas& c, const QRect& part);
     /// Paints `parts` into the shared picture and hands them to the window; all of it when
     /// the picture is new. False when there can be no shared picture.
-    bool present(QRegion parts);
+    bool present(std::span<const QRect> parts);
     /// Goes back to Qt's painting for good, repainting everything.
     void paintThroughQt();
     void saveAs();

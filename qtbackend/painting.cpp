@@ -2,10 +2,10 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPixmap>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace ondes::qt {
@@ -65,8 +65,8 @@ struct SpriteKeyHash {
 };
 
 struct Sprite {
-    QPixmap pixmap;
-    int margin;  // pixels of border that stand outside the box
+    QImage picture;  // premultiplied
+    int margin;      // pixels of border that stand outside the box
 };
 
 // Square, circle and rounded square stand centred in their box, their side the box's smaller one.
@@ -92,13 +92,13 @@ void drawRound(QPainter& p, const SpriteKey& k) {
 
 Sprite render(const SpriteKey& k) {
     const int m = k.borderWidth + 1;
-    QPixmap pm(QSize(k.w + 2 * m, k.h + 2 * m) * k.dpr);
-    pm.setDevicePixelRatio(k.dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    QImage picture(QSize(k.w + 2 * m, k.h + 2 * m) * k.dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(k.dpr);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     p.translate(m, m);
     drawRound(p, k);
-    return {pm, m};
+    return {picture, m};
 }
 
 const Sprite& sprite(const SpriteKey& k) {
@@ -110,19 +110,19 @@ const Sprite& sprite(const SpriteKey& k) {
 
 // A rectangle's outline and fill, in whole pixels: a solid border is centred on the outline;
 // inside, it stays within the box.
-void paintBox(QPainter& p, const QRect& box, int bw, bool inside, const QColor& border, const QColor* fill) {
+void paintBox(Canvas& p, const QRect& box, int bw, bool inside, const QColor& border, const QColor* fill) {
     const QRect outer = inside ? box : box.adjusted(-(bw / 2), -(bw / 2), bw / 2, bw / 2);
     const QRect inner = outer.adjusted(bw, bw, -bw, -bw);
     if (!inner.isValid()) {  // thinner than its border, like a layer's bar: all outline
-        p.fillRect(outer, border);
+        p.fill(outer, border);
     } else if (fill) {
-        p.fillRect(outer, border);
-        p.fillRect(inner, *fill);
+        p.fill(outer, border);
+        p.fill(inner, *fill);
     } else {  // transparent: the four sides only
-        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), bw), border);
-        p.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), bw), border);
-        p.fillRect(QRect(outer.left(), inner.top(), bw, inner.height()), border);
-        p.fillRect(QRect(inner.right() + 1, inner.top(), bw, inner.height()), border);
+        p.fill(QRect(outer.left(), outer.top(), outer.width(), bw), border);
+        p.fill(QRect(outer.left(), inner.bottom() + 1, outer.width(), bw), border);
+        p.fill(QRect(outer.left(), inner.top(), bw, inner.height()), border);
+        p.fill(QRect(inner.right() + 1, inner.top(), bw, inner.height()), border);
     }
 }
 
@@ -140,7 +140,7 @@ QRect thinStroke(const Rect& r, int bw, QRect outer) {
     return outer;
 }
 
-void paintShape(QPainter& p, const Shape& s, qreal dpr, bool vector) {
+void paintShape(Canvas& p, const Shape& s) {
     QRect box = pxRect(s.rect());
     if (keepsSquare(s.shape())) {
         const int side = std::min(box.width(), box.height());
@@ -152,7 +152,7 @@ void paintShape(QPainter& p, const Shape& s, qreal dpr, bool vector) {
         if (bw > 0 && (s.rect().width / twipsPerPixel < bw || s.rect().height / twipsPerPixel < bw)) {
             const bool inside = s.borderStyle() == 6;
             const QRect outer = inside ? box : box.adjusted(-(bw / 2), -(bw / 2), bw / 2, bw / 2);
-            p.fillRect(thinStroke(s.rect(), bw, outer), toQColor(s.borderColor()));
+            p.fill(thinStroke(s.rect(), bw, outer), toQColor(s.borderColor()));
             return;
         }
         const QColor fill = toQColor(s.backColor());
@@ -160,28 +160,44 @@ void paintShape(QPainter& p, const Shape& s, qreal dpr, bool vector) {
         return;
     }
     const SpriteKey key{s.shape(), box.width(), box.height(), s.backStyle(), s.borderStyle(),
-                        s.borderWidth(), s.backColor(), s.borderColor(), dpr};
-    if (vector) {  // a document keeps shapes, not pictures of them
-        p.save();
-        p.translate(box.x(), box.y());
-        drawRound(p, key);
-        p.restore();
+                        s.borderWidth(), s.backColor(), s.borderColor(), p.ratio()};
+    if (p.vector()) {  // a document keeps shapes, not pictures of them
+        QPainter& q = p.painter();
+        q.save();
+        q.translate(box.x(), box.y());
+        drawRound(q, key);
+        q.restore();
         return;
     }
     const Sprite& sp = sprite(key);
-    p.drawPixmap(box.x() - sp.margin, box.y() - sp.margin, sp.pixmap);
+    p.draw(QPoint(box.x() - sp.margin, box.y() - sp.margin), sp.picture);
 }
 
-void paintLine(QPainter& p, const Line& l) {
-    QPen pen(toQColor(l.borderColor()), std::max(1, l.borderWidth()));
+void paintLine(Canvas& c, const Line& l) {
+    const QPoint a(px(l.x1()), px(l.y1())), b(px(l.x2()), px(l.y2()));
+    const int w = std::max(1, l.borderWidth());
+    const QColor colour = toQColor(l.borderColor());
+    // Level and upright lines are plain fills of the pixels a flat-capped pen covers: from
+    // the first end up to the last, not including it, w wide with w / 2 of it before the line.
+    if (!c.vector() && a != b && (a.y() == b.y() || a.x() == b.x())) {
+        if (a.y() == b.y()) {
+            c.fill(QRect(std::min(a.x(), b.x()), a.y() - w / 2, std::abs(b.x() - a.x()), w), colour);
+        } else {
+            c.fill(QRect(a.x() - w / 2, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), colour);
+        }
+        return;
+    }
+    QPen pen(colour, w);
     pen.setCapStyle(Qt::FlatCap);
+    QPainter& p = c.painter();
     p.setPen(pen);
-    p.drawLine(QPoint(px(l.x1()), px(l.y1())), QPoint(px(l.x2()), px(l.y2())));
+    p.drawLine(a, b);
 }
 
-void paintLabel(QPainter& p, const Label& l) {
+void paintLabel(Canvas& c, const Label& l) {
     const QRect box = pxRect(l.rect());
-    p.fillRect(box, toQColor(l.design().backColor));
+    c.fill(box, toQColor(l.design().backColor));
+    QPainter& p = c.painter();
     p.setPen(toQColor(l.design().foreColor));
     p.setFont(toQFont(l.design().font));
     p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCaption(l.design().caption, l.design().font));
@@ -257,21 +273,8 @@ std::array<float, 11> propertiesOf(const Control& c) {
 
 }  // namespace
 
-QRegion ContainerPainter::takeChanges(const QSize& container) {
-    // A few strips across the container: a step that moves markers all along it repaints a
-    // handful of rectangles, each no taller than what moved in it.
-    constexpr int strips = 8;
-    QRect strip[strips];
-    const int width = std::max(1, container.width());
-    auto add = [&](const QRect& r) {
-        if (r.isNull()) return;
-        const int first = std::clamp(r.left() * strips / width, 0, strips - 1);
-        const int last = std::clamp(r.right() * strips / width, 0, strips - 1);
-        for (int k = first; k <= last; ++k) {
-            const QRect bounds(k * width / strips, 0, (k + 1) * width / strips - k * width / strips, container.height());
-            strip[k] |= r & bounds;
-        }
-    };
+template <class Add>
+void ContainerPainter::collectChanges(Add add) {
     if (seen_.size() != controls_.size()) {
         seen_.assign(controls_.size(), Seen{});
         for (Seen& s : seen_) s.properties.fill(-1e30f);  // nothing seen yet: everything is new
@@ -284,11 +287,27 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
         const QRect box = reach(*controls_[i]);
         const std::size_t look = lookOf(*controls_[i]);
         if (box == was.box && look == was.look) continue;  // moved by less than a pixel
-        add(was.box);
-        add(box);
+        if (!was.box.isNull()) add(was.box);
+        if (!box.isNull()) add(box);
         was.box = box;
         was.look = look;
     }
+}
+
+QRegion ContainerPainter::takeChanges(const QSize& container) {
+    // A few strips across the container: a step that moves markers all along it repaints a
+    // handful of rectangles, each no taller than what moved in it.
+    constexpr int strips = 8;
+    QRect strip[strips];
+    const int width = std::max(1, container.width());
+    collectChanges([&](const QRect& r) {
+        const int first = std::clamp(r.left() * strips / width, 0, strips - 1);
+        const int last = std::clamp(r.right() * strips / width, 0, strips - 1);
+        for (int k = first; k <= last; ++k) {
+            const QRect bounds(k * width / strips, 0, (k + 1) * width / strips - k * width / strips, container.height());
+            strip[k] |= r & bounds;
+        }
+    });
     QRegion changed;
     for (const QRect& r : strip) {
         if (!r.isEmpty()) changed += r;
@@ -296,44 +315,168 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
     return changed;
 }
 
-void ContainerPainter::paintControl(QPainter& p, const Control& c, qreal dpr, bool vector) {
+const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& container) {
+    const int columns = (container.width() + tile - 1) / tile, rows = (container.height() + tile - 1) / tile;
+    dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), 0);
+    const QRect inside(QPoint(0, 0), container);
+    collectChanges([&](const QRect& box) {
+        const QRect r = box & inside;
+        if (r.isEmpty()) return;
+        for (int row = r.top() / tile; row <= r.bottom() / tile; ++row) {
+            for (int column = r.left() / tile; column <= r.right() / tile; ++column) dirty_[row * columns + column] = 1;
+        }
+    });
+    // Along each row of tiles, runs of changed ones.
+    tiles_.clear();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns;) {
+            if (!dirty_[row * columns + column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && dirty_[row * columns + column]) ++column;
+            tiles_.push_back(QRect(first * tile, row * tile, (column - first) * tile, tile) & inside);
+        }
+    }
+    return tiles_;
+}
+
+void ContainerPainter::paintControl(Canvas& canvas, const Control& c) {
     switch (c.kind()) {
-        case Kind::Shape: paintShape(p, static_cast<const Shape&>(c), dpr, vector); break;
-        case Kind::Line: paintLine(p, static_cast<const Line&>(c)); break;
-        case Kind::Label: paintLabel(p, static_cast<const Label&>(c)); break;
+        case Kind::Shape: paintShape(canvas, static_cast<const Shape&>(c)); break;
+        case Kind::Line: paintLine(canvas, static_cast<const Line&>(c)); break;
+        case Kind::Label: paintLabel(canvas, static_cast<const Label&>(c)); break;
         default: break;
     }
 }
 
+void ContainerPainter::paint(QPainter& p) const {
+    Canvas canvas(p);
+    for (const Control* c : controls_) {
+        if (c->visible()) paintControl(canvas, *c);
+    }
+}
+
+void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
+                             const std::function<void(Canvas&, const QRect&)>& under) {
+    // Where each control reaches, once for all the parts, and which reach each row of tiles:
+    // a part within one row looks only at those.
+    reaches_.resize(controls_.size());
+    int rows = 0;
+    for (const QRect& part : parts) rows = std::max(rows, part.bottom() / tile + 1);
+    byRow_.resize(static_cast<std::size_t>(rows));
+    for (auto& row : byRow_) row.clear();
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const QRect r = reaches_[i] = reach(*controls_[i]);
+        if (r.isNull() || r.bottom() < 0) continue;
+        for (int row = std::max(0, r.top() / tile); row <= std::min(rows - 1, r.bottom() / tile); ++row) {
+            byRow_[row].push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    for (const QRect& part : parts) {
+        canvas.clipTo(part);
+        under(canvas, part);
+        if (part.top() >= 0 && part.top() / tile == part.bottom() / tile) {
+            for (std::uint32_t i : byRow_[part.top() / tile]) {
+                if (reaches_[i].intersects(part)) paintControl(canvas, *controls_[i]);
+            }
+        } else {
+            for (std::size_t i = 0; i < controls_.size(); ++i) {
+                if (reaches_[i].intersects(part)) paintControl(canvas, *controls_[i]);
+            }
+        }
+    }
+    canvas.clipTo({});
+}
+
+Canvas::Canvas(QPainter& p) : painter_(&p), ratio_(p.device()->devicePixelRatioF()) {
+    vector_ = p.paintEngine() &&
+              (p.paintEngine()->type() == QPaintEngine::Pdf || p.paintEngine()->type() == QPaintEngine::Picture);
+}
+
+Canvas::Canvas(QImage& image) : ratio_(image.devicePixelRatio()) {
+    if (image.format() == QImage::Format_RGB32 && ratio_ == 1) {
+        image_ = &image;
+        pixels_ = reinterpret_cast<QRgb*>(image.bits());
+        stride_ = image.bytesPerLine() / 4;
+    } else {
+        own_.emplace(&image);
+        painter_ = &*own_;
+    }
+}
+
+void Canvas::clipTo(const QRect& part) {
+    clip_ = part;
+    QPainter* p = painter_ ? painter_ : (own_ ? &*own_ : nullptr);
+    if (!p) return;
+    if (part.isEmpty()) {
+        p->setClipping(false);
+    } else {
+        p->setClipRect(part);  // a plain rectangle: the raster engine's fast path
+    }
+}
+
+QPainter& Canvas::painter() {
+    if (painter_) return *painter_;
+    if (!own_) {
+        own_.emplace(image_);
+        if (!clip_.isEmpty()) own_->setClipRect(clip_);
+    }
+    return *own_;
+}
+
+void Canvas::fill(const QRect& r, const QColor& c) {
+    if (!image_) {
+        painter_->fillRect(r, c);
+        return;
+    }
+    const QRect in = (clip_.isEmpty() ? r : r & clip_) & image_->rect();
+    if (in.isEmpty()) return;
+    const QRgb value = c.rgb();  // opaque, as a painter writes it into a 32-bit image
+    // One row, then copies of it: the library's copy is many times faster than a loop.
+    QRgb* first = pixels_ + in.top() * stride_ + in.left();
+    std::fill(first, first + in.width(), value);
+    for (QRgb* row = first + stride_; row <= first + (in.height() - 1) * stride_; row += stride_) {
+        std::memcpy(row, first, static_cast<std::size_t>(in.width()) * sizeof(QRgb));
+    }
+}
+
 namespace {
-bool isVector(QPainter& p) {
-    return p.paintEngine() &&
-           (p.paintEngine()->type() == QPaintEngine::Pdf || p.paintEngine()->type() == QPaintEngine::Picture);
+// x * a / 255 on each channel, rounded as Qt's raster engine rounds it, so that a picture laid
+// here shows the very pixels a painter would lay.
+inline QRgb byteMul(QRgb x, uint a) {
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
 }
 }  // namespace
 
-void ContainerPainter::paint(QPainter& p) const {
-    const qreal dpr = p.device()->devicePixelRatioF();
-    const bool vector = isVector(p);
-    for (const Control* c : controls_) {
-        if (c->visible()) paintControl(p, *c, dpr, vector);
+void Canvas::draw(const QPoint& at, const QImage& picture) {
+    if (!image_) {
+        painter_->drawImage(at, picture);
+        return;
     }
-}
-
-void ContainerPainter::paint(QPainter& p, const QRegion& parts, const std::function<void(const QRect&)>& under) {
-    const qreal dpr = p.device()->devicePixelRatioF();
-    const bool vector = isVector(p);
-    // Where each control reaches, once for all the parts.
-    reaches_.resize(controls_.size());
-    for (std::size_t i = 0; i < controls_.size(); ++i) reaches_[i] = reach(*controls_[i]);
-    for (const QRect& part : parts) {
-        p.setClipRect(part);
-        under(part);
-        for (std::size_t i = 0; i < controls_.size(); ++i) {
-            if (reaches_[i].intersects(part)) paintControl(p, *controls_[i], dpr, vector);
+    const QRect placed(at, picture.size());
+    const QRect in = (clip_.isEmpty() ? placed : placed & clip_) & image_->rect();
+    if (in.isEmpty()) return;
+    for (int y = in.top(); y <= in.bottom(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (in.left() - at.x());
+        QRgb* to = pixels_ + y * stride_ + in.left();
+        for (int x = 0; x < in.width(); ++x) {
+            const QRgb s = from[x];
+            const uint alpha = qAlpha(s);
+            if (alpha == 255) {
+                to[x] = s;
+            } else if (alpha != 0) {
+                to[x] = s + byteMul(to[x], 255 - alpha);
+            }
         }
     }
-    p.setClipping(false);
 }
 
 }  // namespace ondes::qt

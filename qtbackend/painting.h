@@ -7,14 +7,17 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <array>
 #include <functional>
-#include <QRegion>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "screen/controls.h"
-
-class QPainter;
 
 namespace ondes::qt {
 
@@ -30,6 +33,38 @@ QFont toQFont(const Font& f);
 /// What a caption shows: the symbol set's "l" is lambda.
 QString shownCaption(const std::string& caption, const Font& f);
 
+/// Where a container's pictures are drawn. Most of a frame of markers is plain fills and
+/// small pictures laid over it: on a 32-bit image of one pixel a point those are written
+/// straight into the image, a few nanoseconds each where a painter call costs a microsecond,
+/// with the same pixels; everything else, and any other device, goes through a painter.
+class Canvas {
+public:
+    /// Draws through `p`.
+    explicit Canvas(QPainter& p);
+    /// Draws into `image`: itself where it can, else through a painter made on it when needed.
+    explicit Canvas(QImage& image);
+    /// From now on, only within `part`; an empty rectangle lifts the limit.
+    void clipTo(const QRect& part);
+    void fill(const QRect& r, const QColor& c);
+    /// A premultiplied picture laid over what is drawn, its top left corner at `at`.
+    void draw(const QPoint& at, const QImage& picture);
+    /// For everything else; clipped to the part.
+    QPainter& painter();
+    qreal ratio() const { return ratio_; }
+    /// A document (PDF) keeps shapes, not pictures of them.
+    bool vector() const { return vector_; }
+
+private:
+    QPainter* painter_ = nullptr;
+    std::optional<QPainter> own_;  // on image_, made when first needed
+    QImage* image_ = nullptr;      // written directly
+    QRgb* pixels_ = nullptr;       // its first row
+    qsizetype stride_ = 0;         // pixels from one row to the next
+    QRect clip_;
+    qreal ratio_ = 1;
+    bool vector_ = false;
+};
+
 /// Paints, in design order, the windowless controls that one container holds. Markers stand
 /// at whole-pixel positions: boxes are plain fills, round ones cached sprites, so a frame of
 /// 243 markers costs a few hundred fills and blits.
@@ -38,14 +73,17 @@ public:
     explicit ContainerPainter(std::vector<const Control*> windowless) : controls_(std::move(windowless)) {}
     /// Everything, in design order.
     void paint(QPainter& p) const;
-    /// Only `parts`, rectangle by rectangle (a plain rectangular clip is the raster engine's
-    /// fast path): in each, first what lies under the controls, by `under`, then the controls
-    /// that reach it.
-    void paint(QPainter& p, const QRegion& parts, const std::function<void(const QRect&)>& under);
+    /// Only `parts`, rectangle by rectangle: in each, first what lies under the controls, by
+    /// `under`, then the controls that reach it.
+    void paint(Canvas& c, std::span<const QRect> parts, const std::function<void(Canvas&, const QRect&)>& under);
     /// What changed since the last call, in the container's pixels, as a few rectangles: the
     /// old and new places of every control that moved or changed its look, merged into
     /// vertical strips. The first call returns everything that is drawn.
     QRegion takeChanges(const QSize& container);
+    /// The same as runs of small square tiles along their rows, in order: as few pixels as
+    /// can be, for a canvas that costs next to nothing per part.
+    const std::vector<QRect>& takeChangedTiles(const QSize& container);
+    static constexpr int tile = 16;  // pixels
 
 private:
     struct Seen {
@@ -53,11 +91,18 @@ private:
         QRect box;               // where it was drawn, null when not drawn
         std::size_t look = 0;    // everything else that decides its pixels
     };
-    static void paintControl(QPainter& p, const Control& c, qreal dpr, bool vector);
+    static void paintControl(Canvas& canvas, const Control& c);
+    /// Calls add with the old and new boxes of every control that moved or changed its look.
+    template <class Add>
+    void collectChanges(Add add);
 
     std::vector<const Control*> controls_;
     std::vector<Seen> seen_;
-    std::vector<QRect> reaches_;  // kept between paints, so that a paint allocates nothing
+    // Kept between calls, so that a step allocates nothing.
+    std::vector<QRect> reaches_;
+    std::vector<std::vector<std::uint32_t>> byRow_;
+    std::vector<std::uint8_t> dirty_;
+    std::vector<QRect> tiles_;
 };
 
 }  // namespace ondes::qt
