@@ -55,6 +55,31 @@ void paintFrame(benchmark::State& state, std::string name, int ratio) {
     }
 }
 
+// One displayed frame on an X display, but for the hand-over: a step, then what it changed
+// painted into the frame's picture, as a frame that paints straight to the X server does.
+void paintChanges(benchmark::State& state, std::string name) {
+    HeadlessPresenter presenter;  // nothing else takes the changes
+    Toolkit tk(programForms(), presenter);
+    auto& f = opened(tk, name);
+    qt::FormWindow window(f, tk);
+    auto& frame = dynamic_cast<qt::FrameWidget&>(*window.widgetFor(f.frame1()));
+    QImage picture(frame.size(), QImage::Format_RGB32);
+    const QRect whole = frame.rect();
+    frame.takeChangedTiles();
+    frame.paintParts(picture, {&whole, 1});
+    double now = 0;
+    std::size_t parts = 0, pixels = 0;
+    for (auto _ : state) {
+        tk.tick(now += 16.7);
+        const std::vector<QRect>& changed = frame.takeChangedTiles();
+        frame.paintParts(picture, changed);
+        parts += changed.size();
+        for (const QRect& r : changed) pixels += static_cast<std::size_t>(r.width()) * r.height();
+    }
+    state.counters["parts"] = benchmark::Counter(static_cast<double>(parts), benchmark::Counter::kAvgIterations);
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +87,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     for (const char* s : screens) benchmark::RegisterBenchmark((std::string(s) + "/tick").c_str(), tick, std::string(s));
+    for (const char* s : screens) {
+        benchmark::RegisterBenchmark((std::string(s) + "/tickAndPaintChanges").c_str(), paintChanges, std::string(s));
+    }
     for (const char* s : screens) {
         for (int ratio : {1, 2}) {
             benchmark::RegisterBenchmark((std::string(s) + "/paintFrame/x" + std::to_string(ratio)).c_str(), paintFrame,

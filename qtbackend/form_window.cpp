@@ -206,7 +206,7 @@ void FrameWidget::saveAs() {
 void FrameWidget::updateChanges() {
     // Straight to the window once it has been shown; until then Qt asks for the first picture.
     if (direct_ && surface_ && isVisible()) {
-        const std::vector<QRect>& changed = painter_.takeChangedTiles(size());
+        const std::vector<QRect>& changed = takeChangedTiles();
         if (changed.empty() || present(changed)) return;
         paintThroughQt();
         return;
@@ -244,14 +244,18 @@ bool FrameWidget::present(std::span<const QRect> parts) {
         }
         parts = {&whole, 1};
     }
-    {
-        Canvas canvas(surface_->image());
-        painter_.paint(canvas, parts, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
-    }
+    paintParts(surface_->image(), parts);
     for (const QRect& r : parts) surface_->put(r);
     surface_->flush();
     ++pictures_;
     return true;
+}
+
+const std::vector<QRect>& FrameWidget::takeChangedTiles() { return painter_.takeChangedTiles(size()); }
+
+void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts) {
+    Canvas canvas(picture);
+    painter_.paint(canvas, parts, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
 }
 
 void FrameWidget::paintThroughQt() {
@@ -266,6 +270,7 @@ void FrameWidget::paintUnder(Canvas& c, const QRect& part) {
     c.fill(part, toQColor(frame_.backColor()));
     const FrameDesign& d = frame_.design();
     if (d.caption.empty()) {
+        if (rect().adjusted(2, 2, -2, -2).contains(part)) return;  // within the border: nothing of it to draw
         paintEtchedBorder(c, rect());
     } else {
         const QFont f = toQFont(d.font);

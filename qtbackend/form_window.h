@@ -40,6 +40,10 @@ public:
     long long pictures() const { return pictures_; }
     /// It paints straight to its own X window.
     bool paintsDirectly() const { return direct_; }
+    /// What changed since the last time, as runs of small tiles; and the painting of such
+    /// parts into a picture of the whole frame, which is how the window's own is kept.
+    const std::vector<QRect>& takeChangedTiles();
+    void paintParts(QImage& picture, std::span<const QRect> parts);
 
 protected:
     void paintEvent(QPaintEvent*) override;

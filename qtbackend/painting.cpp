@@ -65,8 +65,8 @@ struct SpriteKeyHash {
 };
 
 struct Sprite {
-    QImage picture;  // premultiplied
-    int margin;      // pixels of border that stand outside the box
+    Overlay overlay;
+    int margin;  // pixels of border that stand outside the box
 };
 
 // Square, circle and rounded square stand centred in their box, their side the box's smaller one.
@@ -98,14 +98,21 @@ Sprite render(const SpriteKey& k) {
     QPainter p(&picture);
     p.translate(m, m);
     drawRound(p, k);
-    return {picture, m};
+    p.end();
+    return {Overlay(picture), m};
 }
 
 const Sprite& sprite(const SpriteKey& k) {
     static std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> cache;
+    // The markers of a chain look alike and are drawn one after the other.
+    static SpriteKey lastKey{};
+    static const Sprite* last = nullptr;
+    if (last && k == lastKey) return *last;
     auto it = cache.find(k);
     if (it == cache.end()) it = cache.emplace(k, render(k)).first;
-    return it->second;
+    lastKey = k;
+    last = &it->second;  // elements of an unordered_map stay where they are
+    return *last;
 }
 
 // A rectangle's outline and fill, in whole pixels: a solid border is centred on the outline;
@@ -140,8 +147,8 @@ QRect thinStroke(const Rect& r, int bw, QRect outer) {
     return outer;
 }
 
-void paintShape(Canvas& p, const Shape& s) {
-    QRect box = pxRect(s.rect());
+// `box` is the shape's box in pixels.
+void paintShape(Canvas& p, const Shape& s, QRect box) {
     if (keepsSquare(s.shape())) {
         const int side = std::min(box.width(), box.height());
         box = QRect(box.x() + (box.width() - side) / 2, box.y() + (box.height() - side) / 2, side, side);
@@ -170,7 +177,7 @@ void paintShape(Canvas& p, const Shape& s) {
         return;
     }
     const Sprite& sp = sprite(key);
-    p.draw(QPoint(box.x() - sp.margin, box.y() - sp.margin), sp.picture);
+    p.draw(QPoint(box.x() - sp.margin, box.y() - sp.margin), sp.overlay);
 }
 
 void paintLine(Canvas& c, const Line& l) {
@@ -194,8 +201,7 @@ void paintLine(Canvas& c, const Line& l) {
     p.drawLine(a, b);
 }
 
-void paintLabel(Canvas& c, const Label& l) {
-    const QRect box = pxRect(l.rect());
+void paintLabel(Canvas& c, const Label& l, const QRect& box) {
     c.fill(box, toQColor(l.design().backColor));
     QPainter& p = c.painter();
     p.setPen(toQColor(l.design().foreColor));
@@ -316,14 +322,14 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
 }
 
 const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& container) {
-    const int columns = (container.width() + tile - 1) / tile, rows = (container.height() + tile - 1) / tile;
+    const int columns = (container.width() + tileWidth - 1) / tileWidth, rows = (container.height() + tileHeight - 1) / tileHeight;
     dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), 0);
     const QRect inside(QPoint(0, 0), container);
     collectChanges([&](const QRect& box) {
         const QRect r = box & inside;
         if (r.isEmpty()) return;
-        for (int row = r.top() / tile; row <= r.bottom() / tile; ++row) {
-            for (int column = r.left() / tile; column <= r.right() / tile; ++column) dirty_[row * columns + column] = 1;
+        for (int row = r.top() / tileHeight; row <= r.bottom() / tileHeight; ++row) {
+            for (int column = r.left() / tileWidth; column <= r.right() / tileWidth; ++column) dirty_[row * columns + column] = 1;
         }
     });
     // Along each row of tiles, runs of changed ones.
@@ -336,54 +342,75 @@ const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& contai
             }
             const int first = column;
             while (column < columns && dirty_[row * columns + column]) ++column;
-            tiles_.push_back(QRect(first * tile, row * tile, (column - first) * tile, tile) & inside);
+            tiles_.push_back(QRect(first * tileWidth, row * tileHeight, (column - first) * tileWidth, tileHeight) & inside);
         }
     }
     return tiles_;
 }
 
-void ContainerPainter::paintControl(Canvas& canvas, const Control& c) {
+void ContainerPainter::paintControl(Canvas& canvas, const Control& c, const QRect& box) {
     switch (c.kind()) {
-        case Kind::Shape: paintShape(canvas, static_cast<const Shape&>(c)); break;
+        case Kind::Shape: paintShape(canvas, static_cast<const Shape&>(c), box); break;
         case Kind::Line: paintLine(canvas, static_cast<const Line&>(c)); break;
-        case Kind::Label: paintLabel(canvas, static_cast<const Label&>(c)); break;
+        case Kind::Label: paintLabel(canvas, static_cast<const Label&>(c), box); break;
         default: break;
     }
 }
 
+namespace {
+
+// The box in pixels of a shape or label; a line has none.
+QRect boxOf(const Control& c) {
+    switch (c.kind()) {
+        case Kind::Shape: return pxRect(static_cast<const Shape&>(c).rect());
+        case Kind::Label: return pxRect(static_cast<const Label&>(c).rect());
+        default: return {};
+    }
+}
+
+// QRect::intersects, inline: it runs for every control and part.
+bool meet(const QRect& a, const QRect& b) {
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom() &&
+           !a.isEmpty() && !b.isEmpty();
+}
+
+}  // namespace
+
 void ContainerPainter::paint(QPainter& p) const {
     Canvas canvas(p);
     for (const Control* c : controls_) {
-        if (c->visible()) paintControl(canvas, *c);
+        if (c->visible()) paintControl(canvas, *c, boxOf(*c));
     }
 }
 
 void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
                              const std::function<void(Canvas&, const QRect&)>& under) {
-    // Where each control reaches, once for all the parts, and which reach each row of tiles:
-    // a part within one row looks only at those.
+    // Where each control stands and reaches, once for all the parts, and which reach each
+    // row of tiles: a part within one row looks only at those.
     reaches_.resize(controls_.size());
+    boxes_.resize(controls_.size());
     int rows = 0;
-    for (const QRect& part : parts) rows = std::max(rows, part.bottom() / tile + 1);
+    for (const QRect& part : parts) rows = std::max(rows, part.bottom() / tileHeight + 1);
     byRow_.resize(static_cast<std::size_t>(rows));
     for (auto& row : byRow_) row.clear();
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const QRect r = reaches_[i] = reach(*controls_[i]);
         if (r.isNull() || r.bottom() < 0) continue;
-        for (int row = std::max(0, r.top() / tile); row <= std::min(rows - 1, r.bottom() / tile); ++row) {
+        boxes_[i] = boxOf(*controls_[i]);
+        for (int row = std::max(0, r.top() / tileHeight); row <= std::min(rows - 1, r.bottom() / tileHeight); ++row) {
             byRow_[row].push_back(static_cast<std::uint32_t>(i));
         }
     }
     for (const QRect& part : parts) {
         canvas.clipTo(part);
         under(canvas, part);
-        if (part.top() >= 0 && part.top() / tile == part.bottom() / tile) {
-            for (std::uint32_t i : byRow_[part.top() / tile]) {
-                if (reaches_[i].intersects(part)) paintControl(canvas, *controls_[i]);
+        if (part.top() >= 0 && part.top() / tileHeight == part.bottom() / tileHeight) {
+            for (std::uint32_t i : byRow_[part.top() / tileHeight]) {
+                if (meet(reaches_[i], part)) paintControl(canvas, *controls_[i], boxes_[i]);
             }
         } else {
             for (std::size_t i = 0; i < controls_.size(); ++i) {
-                if (reaches_[i].intersects(part)) paintControl(canvas, *controls_[i]);
+                if (meet(reaches_[i], part)) paintControl(canvas, *controls_[i], boxes_[i]);
             }
         }
     }
@@ -456,18 +483,38 @@ inline QRgb byteMul(QRgb x, uint a) {
 }
 }  // namespace
 
-void Canvas::draw(const QPoint& at, const QImage& picture) {
+Overlay::Overlay(QImage premultiplied) : picture(std::move(premultiplied)) {
+    rows.resize(static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        Row& r = rows[y];
+        r.begin = 0;
+        r.end = picture.width();
+        while (r.begin < r.end && qAlpha(line[r.begin]) == 0) ++r.begin;
+        while (r.end > r.begin && qAlpha(line[r.end - 1]) == 0) --r.end;
+        r.solidBegin = r.solidEnd = r.begin;
+        for (int x = r.begin; x < r.end;) {
+            if (qAlpha(line[x]) != 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < r.end && qAlpha(line[x]) == 255) ++x;
+            if (x - from > r.solidEnd - r.solidBegin) r.solidBegin = from, r.solidEnd = x;
+        }
+    }
+}
+
+void Canvas::draw(const QPoint& at, const Overlay& overlay) {
     if (!image_) {
-        painter_->drawImage(at, picture);
+        painter_->drawImage(at, overlay.picture);
         return;
     }
-    const QRect placed(at, picture.size());
+    const QRect placed(at, overlay.picture.size());
     const QRect in = (clip_.isEmpty() ? placed : placed & clip_) & image_->rect();
     if (in.isEmpty()) return;
-    for (int y = in.top(); y <= in.bottom(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y - at.y())) + (in.left() - at.x());
-        QRgb* to = pixels_ + y * stride_ + in.left();
-        for (int x = 0; x < in.width(); ++x) {
+    auto blend = [](const QRgb* from, QRgb* to, int n) {
+        for (int x = 0; x < n; ++x) {
             const QRgb s = from[x];
             const uint alpha = qAlpha(s);
             if (alpha == 255) {
@@ -476,6 +523,19 @@ void Canvas::draw(const QPoint& at, const QImage& picture) {
                 to[x] = s + byteMul(to[x], 255 - alpha);
             }
         }
+    };
+    for (int y = in.top(); y <= in.bottom(); ++y) {
+        const Overlay::Row& row = overlay.rows[y - at.y()];
+        // This row's pieces, in the picture's columns, cut to the part.
+        const int left = in.left() - at.x(), right = in.right() + 1 - at.x();
+        const int begin = std::max(row.begin, left), end = std::min(row.end, right);
+        if (begin >= end) continue;
+        const int solidBegin = std::clamp(row.solidBegin, begin, end), solidEnd = std::clamp(row.solidEnd, solidBegin, end);
+        const QRgb* from = reinterpret_cast<const QRgb*>(overlay.picture.constScanLine(y - at.y()));
+        QRgb* to = pixels_ + y * stride_;  // the picture's column c lies at at.x() + c
+        blend(from + begin, to + at.x() + begin, solidBegin - begin);
+        std::memcpy(to + at.x() + solidBegin, from + solidBegin, static_cast<std::size_t>(solidEnd - solidBegin) * sizeof(QRgb));
+        blend(from + solidEnd, to + at.x() + solidEnd, end - solidEnd);
     }
 }
 

@@ -33,6 +33,18 @@ QFont toQFont(const Font& f);
 /// What a caption shows: the symbol set's "l" is lambda.
 QString shownCaption(const std::string& caption, const Font& f);
 
+/// A small premultiplied picture to lay over others, with the extent of each row that is not
+/// see-through and the opaque run inside it, so that laying it copies most pixels outright.
+struct Overlay {
+    explicit Overlay(QImage premultiplied);
+    struct Row {
+        int begin = 0, end = 0;            // not see-through: [begin, end)
+        int solidBegin = 0, solidEnd = 0;  // the longest opaque run in it
+    };
+    QImage picture;
+    std::vector<Row> rows;
+};
+
 /// Where a container's pictures are drawn. Most of a frame of markers is plain fills and
 /// small pictures laid over it: on a 32-bit image of one pixel a point those are written
 /// straight into the image, a few nanoseconds each where a painter call costs a microsecond,
@@ -46,8 +58,8 @@ public:
     /// From now on, only within `part`; an empty rectangle lifts the limit.
     void clipTo(const QRect& part);
     void fill(const QRect& r, const QColor& c);
-    /// A premultiplied picture laid over what is drawn, its top left corner at `at`.
-    void draw(const QPoint& at, const QImage& picture);
+    /// A picture laid over what is drawn, its top left corner at `at`.
+    void draw(const QPoint& at, const Overlay& overlay);
     /// For everything else; clipped to the part.
     QPainter& painter();
     qreal ratio() const { return ratio_; }
@@ -83,7 +95,7 @@ public:
     /// The same as runs of small square tiles along their rows, in order: as few pixels as
     /// can be, for a canvas that costs next to nothing per part.
     const std::vector<QRect>& takeChangedTiles(const QSize& container);
-    static constexpr int tile = 16;  // pixels
+    static constexpr int tileWidth = 16, tileHeight = 32;  // pixels
 
 private:
     struct Seen {
@@ -91,7 +103,7 @@ private:
         QRect box;               // where it was drawn, null when not drawn
         std::size_t look = 0;    // everything else that decides its pixels
     };
-    static void paintControl(Canvas& canvas, const Control& c);
+    static void paintControl(Canvas& canvas, const Control& c, const QRect& box);
     /// Calls add with the old and new boxes of every control that moved or changed its look.
     template <class Add>
     void collectChanges(Add add);
@@ -99,7 +111,7 @@ private:
     std::vector<const Control*> controls_;
     std::vector<Seen> seen_;
     // Kept between calls, so that a step allocates nothing.
-    std::vector<QRect> reaches_;
+    std::vector<QRect> reaches_, boxes_;
     std::vector<std::vector<std::uint32_t>> byRow_;
     std::vector<std::uint8_t> dirty_;
     std::vector<QRect> tiles_;
