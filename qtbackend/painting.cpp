@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 
 namespace ondes::qt {
@@ -323,26 +326,29 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
 
 const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& container) {
     const int columns = (container.width() + tileWidth - 1) / tileWidth, rows = (container.height() + tileHeight - 1) / tileHeight;
-    dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), 0);
+    // For each tile, the bounds of what changed in it.
+    dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), QRect());
     const QRect inside(QPoint(0, 0), container);
     collectChanges([&](const QRect& box) {
         const QRect r = box & inside;
         if (r.isEmpty()) return;
         for (int row = r.top() / tileHeight; row <= r.bottom() / tileHeight; ++row) {
-            for (int column = r.left() / tileWidth; column <= r.right() / tileWidth; ++column) dirty_[row * columns + column] = 1;
+            for (int column = r.left() / tileWidth; column <= r.right() / tileWidth; ++column) {
+                dirty_[row * columns + column] |= r & QRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight);
+            }
         }
     });
-    // Along each row of tiles, runs of changed ones.
+    // Along each row of tiles, runs of changed ones, each as tall as what changed in it.
     tiles_.clear();
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns;) {
-            if (!dirty_[row * columns + column]) {
+            if (dirty_[row * columns + column].isNull()) {
                 ++column;
                 continue;
             }
-            const int first = column;
-            while (column < columns && dirty_[row * columns + column]) ++column;
-            tiles_.push_back(QRect(first * tileWidth, row * tileHeight, (column - first) * tileWidth, tileHeight) & inside);
+            QRect run;
+            while (column < columns && !dirty_[row * columns + column].isNull()) run |= dirty_[row * columns + column++];
+            tiles_.push_back(run);
         }
     }
     return tiles_;
@@ -427,6 +433,7 @@ Canvas::Canvas(QImage& image) : ratio_(image.devicePixelRatio()) {
         image_ = &image;
         pixels_ = reinterpret_cast<QRgb*>(image.bits());
         stride_ = image.bytesPerLine() / 4;
+        bounds_ = image.rect();
     } else {
         own_.emplace(&image);
         painter_ = &*own_;
@@ -458,18 +465,25 @@ void Canvas::fill(const QRect& r, const QColor& c) {
         painter_->fillRect(r, c);
         return;
     }
-    const QRect in = (clip_.isEmpty() ? r : r & clip_) & image_->rect();
+    const QRect in = (clip_.isEmpty() ? r : r & clip_) & bounds_;
     if (in.isEmpty()) return;
     const QRgb value = c.rgb();  // opaque, as a painter writes it into a 32-bit image
-    // One row, then copies of it: the library's copy is many times faster than a loop.
     QRgb* first = pixels_ + in.top() * stride_ + in.left();
     std::fill(first, first + in.width(), value);
+    if (in.width() < 64) {  // a few pixels a row: a loop beats a call
+        for (QRgb* row = first + stride_; row <= first + (in.height() - 1) * stride_; row += stride_) {
+            std::fill(row, row + in.width(), value);
+        }
+        return;
+    }
+    // Copies of the first row: the library's copy is many times faster than a loop.
     for (QRgb* row = first + stride_; row <= first + (in.height() - 1) * stride_; row += stride_) {
         std::memcpy(row, first, static_cast<std::size_t>(in.width()) * sizeof(QRgb));
     }
 }
 
 namespace {
+
 // x * a / 255 on each channel, rounded as Qt's raster engine rounds it, so that a picture laid
 // here shows the very pixels a painter would lay.
 inline QRgb byteMul(QRgb x, uint a) {
@@ -481,6 +495,38 @@ inline QRgb byteMul(QRgb x, uint a) {
     x &= 0xff00ff00;
     return x | t;
 }
+
+// Lays n premultiplied pixels over n others: source + destination * (255 - alpha) / 255,
+// four at a time where the processor allows, with the same arithmetic (each channel's
+// product fits its 16-bit lane), then one by one.
+void blendRow(const QRgb* from, QRgb* to, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff), half = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xff);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        __m128i alpha = _mm_srli_epi32(s, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i keep = _mm_sub_epi16(full, alpha);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, lowBytes), keep);
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), keep);
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        ag = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_add_epi32(s, _mm_or_si128(ag, rb)));
+    }
+#endif
+    for (; x < n; ++x) {
+        const QRgb s = from[x];
+        const uint alpha = qAlpha(s);
+        if (alpha == 255) {
+            to[x] = s;
+        } else if (alpha != 0) {
+            to[x] = s + byteMul(to[x], 255 - alpha);
+        }
+    }
+}
+
 }  // namespace
 
 Overlay::Overlay(QImage premultiplied) : picture(std::move(premultiplied)) {
@@ -492,16 +538,6 @@ Overlay::Overlay(QImage premultiplied) : picture(std::move(premultiplied)) {
         r.end = picture.width();
         while (r.begin < r.end && qAlpha(line[r.begin]) == 0) ++r.begin;
         while (r.end > r.begin && qAlpha(line[r.end - 1]) == 0) --r.end;
-        r.solidBegin = r.solidEnd = r.begin;
-        for (int x = r.begin; x < r.end;) {
-            if (qAlpha(line[x]) != 255) {
-                ++x;
-                continue;
-            }
-            const int from = x;
-            while (x < r.end && qAlpha(line[x]) == 255) ++x;
-            if (x - from > r.solidEnd - r.solidBegin) r.solidBegin = from, r.solidEnd = x;
-        }
     }
 }
 
@@ -511,31 +547,18 @@ void Canvas::draw(const QPoint& at, const Overlay& overlay) {
         return;
     }
     const QRect placed(at, overlay.picture.size());
-    const QRect in = (clip_.isEmpty() ? placed : placed & clip_) & image_->rect();
+    const QRect in = (clip_.isEmpty() ? placed : placed & clip_) & bounds_;
     if (in.isEmpty()) return;
-    auto blend = [](const QRgb* from, QRgb* to, int n) {
-        for (int x = 0; x < n; ++x) {
-            const QRgb s = from[x];
-            const uint alpha = qAlpha(s);
-            if (alpha == 255) {
-                to[x] = s;
-            } else if (alpha != 0) {
-                to[x] = s + byteMul(to[x], 255 - alpha);
-            }
-        }
-    };
+    const auto* source = reinterpret_cast<const QRgb*>(overlay.picture.constBits());
+    const qsizetype sourceStride = overlay.picture.bytesPerLine() / 4;
+    // The part's columns, in the picture's.
+    const int left = in.left() - at.x(), right = in.right() + 1 - at.x();
     for (int y = in.top(); y <= in.bottom(); ++y) {
         const Overlay::Row& row = overlay.rows[y - at.y()];
-        // This row's pieces, in the picture's columns, cut to the part.
-        const int left = in.left() - at.x(), right = in.right() + 1 - at.x();
         const int begin = std::max(row.begin, left), end = std::min(row.end, right);
         if (begin >= end) continue;
-        const int solidBegin = std::clamp(row.solidBegin, begin, end), solidEnd = std::clamp(row.solidEnd, solidBegin, end);
-        const QRgb* from = reinterpret_cast<const QRgb*>(overlay.picture.constScanLine(y - at.y()));
-        QRgb* to = pixels_ + y * stride_;  // the picture's column c lies at at.x() + c
-        blend(from + begin, to + at.x() + begin, solidBegin - begin);
-        std::memcpy(to + at.x() + solidBegin, from + solidBegin, static_cast<std::size_t>(solidEnd - solidBegin) * sizeof(QRgb));
-        blend(from + solidEnd, to + at.x() + solidEnd, end - solidEnd);
+        // The picture's column c lies at at.x() + c.
+        blendRow(source + (y - at.y()) * sourceStride + begin, pixels_ + y * stride_ + at.x() + begin, end - begin);
     }
 }
 

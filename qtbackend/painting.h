@@ -34,12 +34,11 @@ QFont toQFont(const Font& f);
 QString shownCaption(const std::string& caption, const Font& f);
 
 /// A small premultiplied picture to lay over others, with the extent of each row that is not
-/// see-through and the opaque run inside it, so that laying it copies most pixels outright.
+/// see-through, so that laying it skips its empty corners.
 struct Overlay {
     explicit Overlay(QImage premultiplied);
     struct Row {
-        int begin = 0, end = 0;            // not see-through: [begin, end)
-        int solidBegin = 0, solidEnd = 0;  // the longest opaque run in it
+        int begin = 0, end = 0;  // not see-through: [begin, end)
     };
     QImage picture;
     std::vector<Row> rows;
@@ -72,6 +71,7 @@ private:
     QImage* image_ = nullptr;      // written directly
     QRgb* pixels_ = nullptr;       // its first row
     qsizetype stride_ = 0;         // pixels from one row to the next
+    QRect bounds_;                 // of the image
     QRect clip_;
     qreal ratio_ = 1;
     bool vector_ = false;
@@ -92,8 +92,9 @@ public:
     /// old and new places of every control that moved or changed its look, merged into
     /// vertical strips. The first call returns everything that is drawn.
     QRegion takeChanges(const QSize& container);
-    /// The same as runs of small square tiles along their rows, in order: as few pixels as
-    /// can be, for a canvas that costs next to nothing per part.
+    /// The same as runs of small tiles along their rows, in order, each cut to the bounds of
+    /// what changed in it: as few pixels as can be, for a canvas that costs next to nothing
+    /// per part.
     const std::vector<QRect>& takeChangedTiles(const QSize& container);
     static constexpr int tileWidth = 16, tileHeight = 32;  // pixels
 
@@ -113,7 +114,7 @@ private:
     // Kept between calls, so that a step allocates nothing.
     std::vector<QRect> reaches_, boxes_;
     std::vector<std::vector<std::uint32_t>> byRow_;
-    std::vector<std::uint8_t> dirty_;
+    std::vector<QRect> dirty_;
     std::vector<QRect> tiles_;
 };
 
