@@ -1,7 +1,11 @@
 // On an X display a frame of markers paints straight into memory it shares with the X
 // server. What the server then shows must be, pixel for pixel, what Qt's own painting of the
 // same state shows: the frame, what stands in front of it (the speed bar on its last row, the
-// "Visualiser" frame), and the rest of the window, after many steps at full speed.
+// "Visualiser" frame), and the rest of the window, after many steps at full speed and after
+// another window has covered part of it and gone. On a server that cannot share memory
+// (ONDES_TEST_NO_SHARED_MEMORY=1, Xvfb without MIT-SHM) the frame paints through Qt instead.
+#include <QWidget>
+
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
 
@@ -28,6 +32,16 @@ struct DirectPainting : QtFixture, ::testing::WithParamInterface<const char*> {
         }
         f.timer1().setEnabled(false);
         tk.tick(now += 1000.0 / 60);
+        // A window over the middle of the frame, then gone: what it covered is exposed again.
+        {
+            QWidget cover(nullptr, Qt::ToolTip);
+            const QWidget& frame = *window(f).widgetFor(f.frame1());
+            cover.setGeometry(QRect(frame.mapToGlobal(QPoint(frame.width() / 4, frame.height() / 4)), frame.size() / 2));
+            cover.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&cover));
+            for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+        }
+        QTest::qWait(50);
         const bool direct = dynamic_cast<FrameWidget&>(*window(f).widgetFor(f.frame1())).paintsDirectly();
         QImage shown = picture(f).convertToFormat(QImage::Format_RGB32);
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
@@ -39,7 +53,7 @@ struct DirectPainting : QtFixture, ::testing::WithParamInterface<const char*> {
 TEST_P(DirectPainting, ShowsWhatQtsOwnPaintingShows) {
     const auto [direct, paintedDirectly] = windowAfterSteps(false);
     const auto [qt, paintedByQt] = windowAfterSteps(true);
-    EXPECT_TRUE(paintedDirectly);
+    EXPECT_EQ(paintedDirectly, qEnvironmentVariableIntValue("ONDES_TEST_NO_SHARED_MEMORY") == 0);
     EXPECT_FALSE(paintedByQt);
     ASSERT_EQ(direct.size(), qt.size());
     int differ = 0;
