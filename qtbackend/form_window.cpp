@@ -168,6 +168,11 @@ FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowl
     }
 }
 
+void FrameWidget::detach() {
+    detached_ = true;
+    surface_.reset();  // its memory goes now, not when the window is deleted
+}
+
 QPaintEngine* FrameWidget::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
 
 void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
@@ -218,6 +223,7 @@ void FrameWidget::updateChanges() {
 void FrameWidget::paintEvent(QPaintEvent* e) {
     // A picture of the frame (render) paints through a painter Qt redirects, either way.
     if (direct_ && !redirected(nullptr) && !sharedPainter()) {
+        if (detached_) return;
         const QRegion& region = e->region();
         if (!present({region.begin(), region.end()})) paintThroughQt();
         return;

@@ -35,7 +35,7 @@ public:
     /// Shows what changed in the frame since the last time.
     void updateChanges();
     /// The form is going away: the frame reads it no more.
-    void detach() { detached_ = true; }
+    void detach();
     /// Pictures handed to the window system so far, whichever way.
     long long pictures() const { return pictures_; }
     /// It paints straight to its own X window.
