@@ -326,15 +326,20 @@ QRegion ContainerPainter::takeChanges(const QSize& container) {
 
 const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& container) {
     const int columns = (container.width() + tileWidth - 1) / tileWidth, rows = (container.height() + tileHeight - 1) / tileHeight;
-    // For each tile, the bounds of what changed in it.
-    dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), QRect());
+    // For each tile, the bounds of what changed in it (inclusive corners; empty while x0 > x1).
+    dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), Bounds{});
     const QRect inside(QPoint(0, 0), container);
     collectChanges([&](const QRect& box) {
         const QRect r = box & inside;
         if (r.isEmpty()) return;
         for (int row = r.top() / tileHeight; row <= r.bottom() / tileHeight; ++row) {
+            const int top = std::max(r.top(), row * tileHeight), bottom = std::min(r.bottom(), row * tileHeight + tileHeight - 1);
             for (int column = r.left() / tileWidth; column <= r.right() / tileWidth; ++column) {
-                dirty_[row * columns + column] |= r & QRect(column * tileWidth, row * tileHeight, tileWidth, tileHeight);
+                Bounds& b = dirty_[row * columns + column];
+                b.x0 = std::min(b.x0, std::max(r.left(), column * tileWidth));
+                b.x1 = std::max(b.x1, std::min(r.right(), column * tileWidth + tileWidth - 1));
+                b.y0 = std::min(b.y0, top);
+                b.y1 = std::max(b.y1, bottom);
             }
         }
     });
@@ -342,13 +347,16 @@ const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& contai
     tiles_.clear();
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns;) {
-            if (dirty_[row * columns + column].isNull()) {
+            if (dirty_[row * columns + column].empty()) {
                 ++column;
                 continue;
             }
-            QRect run;
-            while (column < columns && !dirty_[row * columns + column].isNull()) run |= dirty_[row * columns + column++];
-            tiles_.push_back(run);
+            Bounds run;
+            for (; column < columns && !dirty_[row * columns + column].empty(); ++column) {
+                const Bounds& b = dirty_[row * columns + column];
+                run = {std::min(run.x0, b.x0), std::min(run.y0, b.y0), std::max(run.x1, b.x1), std::max(run.y1, b.y1)};
+            }
+            tiles_.push_back(QRect(QPoint(run.x0, run.y0), QPoint(run.x1, run.y1)));
         }
     }
     return tiles_;

@@ -114,7 +114,11 @@ private:
     // Kept between calls, so that a step allocates nothing.
     std::vector<QRect> reaches_, boxes_;
     std::vector<std::vector<std::uint32_t>> byRow_;
-    std::vector<QRect> dirty_;
+    struct Bounds {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+        bool empty() const { return x0 > x1; }
+    };
+    std::vector<Bounds> dirty_;
     std::vector<QRect> tiles_;
 };
 
