@@ -13,23 +13,6 @@
 
 namespace ondes::qt {
 
-int px(float twips) {
-    // Halves away from zero, as lround does, without its library call: this runs a few
-    // thousand times a frame. The fraction of a float below 2^23 is exact.
-    const float q = twips / twipsPerPixel;
-    if (!(std::fabs(q) < 8388608.0f)) return static_cast<int>(std::lround(q));
-    int whole = static_cast<int>(q);
-    const float fraction = q - static_cast<float>(whole);
-    if (fraction >= 0.5f) ++whole;
-    if (fraction <= -0.5f) --whole;
-    return whole;
-}
-
-QRect pxRect(const Rect& r) {
-    const int x0 = px(r.left), y0 = px(r.top);
-    return QRect(x0, y0, px(r.left + r.width) - x0, px(r.top + r.height) - y0);
-}
-
 QColor toQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QFont toQFont(const Font& f) {
@@ -330,7 +313,7 @@ const std::vector<QRect>& ContainerPainter::takeChangedTiles(const QSize& contai
     dirty_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), Bounds{});
     const QRect inside(QPoint(0, 0), container);
     collectChanges([&](const QRect& box) {
-        const QRect r = box & inside;
+        const QRect r = meeting(box, inside);
         if (r.isEmpty()) return;
         for (int row = r.top() / tileHeight; row <= r.bottom() / tileHeight; ++row) {
             const int top = std::max(r.top(), row * tileHeight), bottom = std::min(r.bottom(), row * tileHeight + tileHeight - 1);
@@ -473,7 +456,7 @@ void Canvas::fill(const QRect& r, const QColor& c) {
         painter_->fillRect(r, c);
         return;
     }
-    const QRect in = (clip_.isEmpty() ? r : r & clip_) & bounds_;
+    const QRect in = meeting(clip_.isEmpty() ? r : meeting(r, clip_), bounds_);
     if (in.isEmpty()) return;
     const QRgb value = c.rgb();  // opaque, as a painter writes it into a 32-bit image
     QRgb* first = pixels_ + in.top() * stride_ + in.left();
@@ -555,7 +538,7 @@ void Canvas::draw(const QPoint& at, const Overlay& overlay) {
         return;
     }
     const QRect placed(at, overlay.picture.size());
-    const QRect in = (clip_.isEmpty() ? placed : placed & clip_) & bounds_;
+    const QRect in = meeting(clip_.isEmpty() ? placed : meeting(placed, clip_), bounds_);
     if (in.isEmpty()) return;
     const auto* source = reinterpret_cast<const QRgb*>(overlay.picture.constBits());
     const qsizetype sourceStride = overlay.picture.bytesPerLine() / 4;
