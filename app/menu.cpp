@@ -1,5 +1,7 @@
 #include "menu.h"
 
+#include <array>
+#include <iterator>
 #include <utility>
 
 #include "screen/toolkit.h"
@@ -46,16 +48,30 @@ menu::menu(Toolkit& toolkit)
     }
 }
 
+namespace {
+
+// Each screen and its entry, as the entries' handlers open them.
+constexpr std::pair<std::string_view, std::string_view> entries[] = {
+    {"Form2", "Option2"},      {"sup_signal", "Option3"}, {"sup_ondes", "Option4"},
+    {"sup_ondes2", "Option6"}, {"Form1", "Option7"},      {"Form3", "Option8"},
+    {"Form4", "Option9"},      {"Form5", "Option10"},     {"Form6", "Option11"}};
+
+}  // namespace
+
 std::string_view menuEntryFor(std::string_view screen) {
-    // As the entries' handlers open them.
-    static constexpr std::pair<std::string_view, std::string_view> entries[] = {
-        {"Form2", "Option2"},      {"sup_signal", "Option3"}, {"sup_ondes", "Option4"},
-        {"sup_ondes2", "Option6"}, {"Form1", "Option7"},      {"Form3", "Option8"},
-        {"Form4", "Option9"},      {"Form5", "Option10"},     {"Form6", "Option11"}};
     for (auto [s, e] : entries) {
         if (s == screen) return e;
     }
     return {};
+}
+
+std::span<const std::string_view> experimentScreens() {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(entries)> n;
+        for (std::size_t i = 0; i < n.size(); ++i) n[i] = entries[i].first;
+        return n;
+    }();
+    return names;
 }
 
 void menu::open(std::string_view screen) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "screen/form.h"
@@ -13,6 +14,8 @@ namespace ondes {
 
 /// The menu entry (option button) that opens a screen; empty for a name that is no screen.
 std::string_view menuEntryFor(std::string_view screen);
+/// The nine experiment screens, in the order of the menu's entries.
+std::span<const std::string_view> experimentScreens();
 
 class menu final : public Form {
 public:

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/forms.h"
+#include "app/menu.h"
 #include "qtbackend/qt_presenter.h"
 #include "screen/experiment_screen.h"
 #include "screen/headless.h"
@@ -13,8 +14,6 @@
 namespace {
 
 using namespace ondes;
-
-const char* const screens[] = {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes", "sup_ondes2"};
 
 ExperimentScreen& opened(Toolkit& tk, const std::string& name) {
     tk.start(name);
@@ -86,14 +85,19 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    for (const char* s : screens) benchmark::RegisterBenchmark((std::string(s) + "/tick").c_str(), tick, std::string(s));
-    for (const char* s : screens) {
-        benchmark::RegisterBenchmark((std::string(s) + "/tickAndPaintChanges").c_str(), paintChanges, std::string(s));
+    const auto screens = experimentScreens();
+    for (std::string_view v : screens) {
+        const std::string s(v);
+        benchmark::RegisterBenchmark((s + "/tick").c_str(), tick, s);
     }
-    for (const char* s : screens) {
+    for (std::string_view v : screens) {
+        const std::string s(v);
+        benchmark::RegisterBenchmark((s + "/tickAndPaintChanges").c_str(), paintChanges, s);
+    }
+    for (std::string_view v : screens) {
+        const std::string s(v);
         for (int ratio : {1, 2}) {
-            benchmark::RegisterBenchmark((std::string(s) + "/paintFrame/x" + std::to_string(ratio)).c_str(), paintFrame,
-                                         std::string(s), ratio);
+            benchmark::RegisterBenchmark((s + "/paintFrame/x" + std::to_string(ratio)).c_str(), paintFrame, s, ratio);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -6,15 +6,15 @@
 
 #include <QColor>
 #include <QFont>
-#include <QRect>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>

@@ -8,8 +8,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "form_window.h"
@@ -57,8 +57,8 @@ private:
     QElapsedTimer elapsed_;
     double deadline_ = 0;  // ms on elapsed_ at which the next tick is due
     long long ticks_ = 0;
-    bool inFrame_ = false;
-    std::function<void()> tickObserver_;  // the clock reschedules itself after a frame's ticks
+    bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
+    std::function<void()> tickObserver_;
 };
 
 }  // namespace ondes::qt

@@ -6,13 +6,14 @@
 // (ONDES_TEST_NO_SHARED_MEMORY=1, Xvfb without MIT-SHM) the frame paints through Qt instead.
 #include <QWidget>
 
+#include "app/menu.h"
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
 
 namespace ondes::qt {
 namespace {
 
-struct DirectPainting : QtFixture, ::testing::WithParamInterface<const char*> {
+struct DirectPainting : QtFixture, ::testing::WithParamInterface<std::string_view> {
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display";
     }
@@ -67,8 +68,7 @@ TEST_P(DirectPainting, ShowsWhatQtsOwnPaintingShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, DirectPainting,
-                         ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes",
-                                           "sup_ondes2"));
+                         ::testing::ValuesIn(experimentScreens()));
 
 }  // namespace
 }  // namespace ondes::qt

@@ -1,12 +1,13 @@
 // Each tick repaints only what changed. After many steps, what the window holds must be, pixel
 // for pixel, what a full repaint of the same state draws: on every screen, at full speed.
+#include "app/menu.h"
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
 
 namespace ondes::qt {
 namespace {
 
-struct RegionRepaint : QtFixture, ::testing::WithParamInterface<const char*> {};
+struct RegionRepaint : QtFixture, ::testing::WithParamInterface<std::string_view> {};
 
 TEST_P(RegionRepaint, ManyStepsLeaveTheSamePictureAsAFullRepaint) {
     auto& f = openFromMenu<ExperimentScreen>(GetParam());
@@ -67,8 +68,7 @@ TEST_P(RegionRepaint, ATickThatChangesNothingPaintsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,
-                         ::testing::Values("Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes",
-                                           "sup_ondes2"));
+                         ::testing::ValuesIn(experimentScreens()));
 
 }  // namespace
 }  // namespace ondes::qt
