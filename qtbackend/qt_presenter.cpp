@@ -1,10 +1,12 @@
 #include "qt_presenter.h"
 
 #include <QApplication>
-#include <X11/Xlib.h>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+
+// Last: its macros (None, Bool, Status) would clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace ondes::qt {
 
