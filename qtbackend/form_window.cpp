@@ -1,31 +1,19 @@
 #include "form_window.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
-#include <QStandardPaths>
-#include <QKeyEvent>
 #include <QGuiApplication>
-#include <QResizeEvent>
-#include <QPaintEvent>
+#include <QMoveEvent>
 #include <QPainter>
-#include <QAbstractButton>
-#include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include "picture.h"
-#include "screen/experiment_screen.h"
+#include "classic_widgets.h"
+#include "colours_fonts.h"
+#include "pixels.h"
+#include "window_manager.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
@@ -42,255 +30,15 @@ std::vector<const Control*> windowlessIn(const Form& form, const Frame* containe
     return out;
 }
 
-// The outline of a rectangle, one pixel wide, as four plain fills.
-void outline(Canvas& p, const QRect& r, const QColor& c) {
-    p.fill(QRect(r.left(), r.top(), r.width(), 1), c);
-    p.fill(QRect(r.left(), r.bottom(), r.width(), 1), c);
-    p.fill(QRect(r.left(), r.top(), 1, r.height()), c);
-    p.fill(QRect(r.right(), r.top(), 1, r.height()), c);
-}
-
-// The frame's etched border, classic style: a dark line with a light one beside it.
-void paintEtchedBorder(Canvas& p, QRect r) {
-    outline(p, r.adjusted(0, 0, -1, -1), QColor(128, 128, 128));
-    outline(p, r.adjusted(1, 1, 0, 0), Qt::white);
-}
-
-// A command button of the classic kind: its face in its BackColor, a raised bevel that sinks
-// while pressed, and a caption that wraps onto a second line when it is wider than the button.
-class ButtonWidget final : public QAbstractButton {
-public:
-    ButtonWidget(const QString& text, Colour face, QWidget* parent) : QAbstractButton(parent), face_(toQColor(face)) {
-        setText(text);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    QSize sizeHint() const override { return {75, 23}; }
-
-protected:
-    // Enter presses the focused button too, as Space does.
-    void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRect r = rect();
-        p.fillRect(r, face_);
-        const bool down = isDown();
-        const QColor light = down ? Qt::black : Qt::white, dark = down ? Qt::white : Qt::black;
-        const QColor lightInner = down ? face_.darker(150) : face_.lighter(110), darkInner = down ? face_ : face_.darker(150);
-        auto bevel = [&](QRect b, const QColor& tl, const QColor& br) {
-            p.setPen(tl);
-            p.drawLine(b.topLeft(), b.topRight());
-            p.drawLine(b.topLeft(), b.bottomLeft());
-            p.setPen(br);
-            p.drawLine(b.bottomLeft(), b.bottomRight());
-            p.drawLine(b.topRight(), b.bottomRight());
-        };
-        bevel(r, light, dark);
-        bevel(r.adjusted(1, 1, -1, -1), lightInner, darkInner);
-        QRect textBox = r.adjusted(4, 3, -4, -3);
-        if (down) textBox.translate(1, 1);
-        p.setFont(font());
-        p.setPen(isEnabled() ? Qt::black : Qt::gray);
-        p.drawText(textBox, Qt::AlignCenter | Qt::TextWordWrap, text());
-        if (hasFocus()) {
-            QPen dots(Qt::black, 1, Qt::DotLine);
-            p.setPen(dots);
-            p.drawRect(r.adjusted(4, 4, -5, -5));
-        }
-    }
-
-private:
-    QColor face_;
-};
-
-// An option button answers to a press anywhere in its box, not only on its text.
-class OptionWidget final : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
 // What window managers add around a client area, as last seen on any window: a window shown
 // for the first time is sized with it, so that its outer size is the form's from the start.
 QSize knownDecoration(0, 0);
-
-// A display whose window manager would maximize a window. Without one (a bare X server), a
-// window asking to be maximized is sized to the display by hand. Asked of the X server once.
-bool askWindowManager() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;  // other platforms maximize by themselves
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* d = x11 ? x11->display() : nullptr;
-    if (!d) return true;
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                          &after, &data);
-    if (data) XFree(data);
-    return status == Success && type == XA_WINDOW && items == 1;
-}
-
-bool windowManagerRuns() {
-    static const bool runs = askWindowManager();
-    return runs;
-}
 
 Rect twipsOf(const QRect& r) {
     return {r.x() * twipsPerPixel, r.y() * twipsPerPixel, r.width() * twipsPerPixel, r.height() * twipsPerPixel};
 }
 
 }  // namespace
-
-FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowless, QWidget* parent)
-    : QWidget(parent), frame_(frame), painter_(windowless) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    holdsMarkers_ = std::any_of(windowless.begin(), windowless.end(), [](const Control* c) { return c->kind() == Kind::Shape; });
-    // ONDES_QT_PAINTING=1 keeps every frame on Qt's painting, to compare the two.
-    if (holdsMarkers_ && QGuiApplication::platformName() == QLatin1String("xcb") &&
-        qEnvironmentVariableIntValue("ONDES_QT_PAINTING") == 0) {
-        direct_ = true;
-        // Its siblings get windows of their own too (Qt's default), so that those the design
-        // stacks over it, like a speed bar on its last row, stay in front.
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_PaintOnScreen);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-}
-
-void FrameWidget::detach() {
-    detached_ = true;
-    surface_.reset();  // its memory goes now, not when the window is deleted
-}
-
-QPaintEngine* FrameWidget::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
-
-void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
-    if (!holdsMarkers_ || detached_) {
-        QWidget::contextMenuEvent(e);
-        return;
-    }
-    QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("Copier l'image"));
-    QAction* save = menu.addAction(QStringLiteral("Enregistrer l'image…"));
-    const QPointer<FrameWidget> self(this);
-    QAction* chosen = menu.exec(e->globalPos());  // the timer goes on ticking meanwhile
-    if (!self || detached_) return;  // the screen was closed under the menu
-    if (chosen == copy) {
-        QGuiApplication::clipboard()->setImage(framePicture(*this));
-    } else if (chosen == save) {
-        saveAs();
-    }
-}
-
-void FrameWidget::saveAs() {
-    double clock = 0;
-    if (auto* w = dynamic_cast<FormWindow*>(window()); w && w->form()) {
-        if (auto* screen = dynamic_cast<const ExperimentScreen*>(w->form())) clock = screen->clock();
-    }
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
-                                  .filePath(pictureName(window()->windowTitle(), clock) + QStringLiteral(".png"));
-    const QPointer<FrameWidget> self(this);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer l'image"), suggested,
-                                                      QStringLiteral("Image PNG (*.png);;Document PDF (*.pdf)"));
-    if (!self || detached_ || path.isEmpty()) return;
-    const QString error = saveFramePicture(*this, path);
-    if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("Enregistrer l'image"), error);
-}
-
-void FrameWidget::updateChanges() {
-    // Straight to the window once it has been shown; until then Qt asks for the first picture.
-    if (direct_ && surface_ && isVisible()) {
-        const std::vector<QRect>& changed = takeChangedTiles();
-        if (changed.empty() || present(changed)) return;
-        paintThroughQt();
-        return;
-    }
-    const QRegion changed = painter_.takeChanges(size());
-    if (!changed.isEmpty()) update(changed);
-}
-
-void FrameWidget::paintEvent(QPaintEvent* e) {
-    // A picture of the frame (render) paints through a painter Qt redirects, either way.
-    if (direct_ && !redirected(nullptr) && !sharedPainter()) {
-        if (detached_) return;
-        const QRegion& region = e->region();
-        if (!present({region.begin(), region.end()})) paintThroughQt();
-        return;
-    }
-    QPainter p(this);
-    Canvas canvas(p);
-    const QRegion& region = e->region();
-    painter_.paint(canvas, {region.begin(), region.end()}, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
-    ++pictures_;
-}
-
-bool FrameWidget::present(std::span<const QRect> parts) {
-    const qreal ratio = devicePixelRatioF();
-    const QSize device = size() * ratio;
-    const QRect whole = rect();
-    if (!surface_ || surface_->window() != winId() || surface_->image().devicePixelRatio() != ratio) {
-        surface_ = SharedSurface::create(*this);
-        if (!surface_) return false;
-        parts = {&whole, 1};
-    } else if (surface_->image().size() != device) {
-        if (!surface_->resize(device)) {
-            surface_.reset();
-            return false;
-        }
-        parts = {&whole, 1};
-    }
-    paintParts(surface_->image(), parts);
-    for (const QRect& r : parts) surface_->put(r);
-    surface_->flush();
-    ++pictures_;
-    return true;
-}
-
-const std::vector<QRect>& FrameWidget::takeChangedTiles() { return painter_.takeChangedTiles(size()); }
-
-void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts) {
-    Canvas canvas(picture);
-    painter_.paint(canvas, parts, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
-}
-
-void FrameWidget::paintThroughQt() {
-    direct_ = false;
-    surface_.reset();
-    setAttribute(Qt::WA_PaintOnScreen, false);
-    setAttribute(Qt::WA_NoSystemBackground, false);
-    update();
-}
-
-void FrameWidget::paintUnder(Canvas& c, const QRect& part) {
-    c.fill(part, toQColor(frame_.backColor()));
-    const FrameDesign& d = frame_.design();
-    if (d.caption.empty()) {
-        if (rect().adjusted(2, 2, -2, -2).contains(part)) return;  // within the border: nothing of it to draw
-        paintEtchedBorder(c, rect());
-    } else {
-        const QFont f = toQFont(d.font);
-        const QFontMetrics fm(f);
-        paintEtchedBorder(c, rect().adjusted(0, fm.height() / 2, 0, 0));
-        const QString text = shownCaption(d.caption, d.font);
-        const QRect textBox(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
-        c.fill(textBox, toQColor(d.backColor));
-        QPainter& p = c.painter();
-        p.setFont(f);
-        p.setPen(toQColor(d.foreColor));
-        p.drawText(textBox, Qt::AlignCenter, text);
-    }
-}
 
 FormWindow::FormWindow(Form& form, Toolkit& toolkit)
     : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)), decoration_(knownDecoration) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pixels.h"
+
 // Last: its macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xlib.h>
 

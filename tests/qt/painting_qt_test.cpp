@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "qt_fixture.h"
-#include "qtbackend/painting.h"
+#include "qtbackend/colours_fonts.h"
+#include "qtbackend/container_painter.h"
+#include "qtbackend/pixels.h"
 #include "screen/headless.h"
 
 namespace ondes::qt {

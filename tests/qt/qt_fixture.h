@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "app/forms.h"
+#include "qtbackend/colours_fonts.h"
+#include "qtbackend/pixels.h"
 #include "qtbackend/qt_presenter.h"
 #include "../screen_session.h"
 
