@@ -12,17 +12,17 @@
 
 namespace ondes::qt {
 
-bool displayAvailable(std::string& why) {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+bool displayAvailable(const QString& platformGiven, const QString& displayGiven, std::string& why) {
+    const QByteArray platform = platformGiven.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platformGiven.toLocal8Bit();
     // Another platform (offscreen, Wayland, ...) is Qt's to open; so is a Wayland session.
     if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
     if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
-    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray display = displayGiven.isEmpty() ? qgetenv("DISPLAY") : displayGiven.toLocal8Bit();
     if (display.isEmpty()) {
         why = "DISPLAY n'est pas défini / DISPLAY is not set";
         return false;
     }
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = XOpenDisplay(display.constData());
     if (!d) {
         why = "impossible d'ouvrir l'écran " + display.toStdString() + " / cannot open display " + display.toStdString();
         return false;
@@ -31,8 +31,8 @@ bool displayAvailable(std::string& why) {
     return true;
 }
 
-double projectorScale() {
-    Display* d = XOpenDisplay(nullptr);
+double projectorScale(const QString& display) {
+    Display* d = XOpenDisplay(display.isEmpty() ? nullptr : display.toLocal8Bit().constData());
     if (!d) return 1;
     const int screen = DefaultScreen(d);
     const double scale = std::min(DisplayWidth(d, screen) / 800.0, DisplayHeight(d, screen) / 600.0);

@@ -175,3 +175,22 @@ TEST(Navigation, ClosingTheFirstScreenBeforeTheMenuEndsTheProgram) {
 
 }  // namespace
 }  // namespace ondes::e2e
+
+namespace ondes::e2e {
+namespace {
+
+TEST(Navigation, AScreenNamedOnTheCommandLineOpensOverTheMenuAsIfChosenThere) {
+    XSession x;
+    Program ondes(program(), {"Form3"});
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("Ondes longitudinales").size() == 1; }, 10s));
+    EXPECT_EQ(x.windowsTitled("Menu").size(), 1u);  // beneath, as after its entry
+    EXPECT_TRUE(x.windowsTitled("propagation").empty());
+    // "Retour au menu" leads to the menu, as it does from a screen chosen there.
+    const Geometry g = x.geometry(x.windowsTitled("Ondes longitudinales").front());
+    const ScreenDesign& d = screens[2];
+    x.click(g.x + pxOf(d.retourLeft + d.retourWidth / 2), g.y + pxOf(buttonTop + buttonHeight / 2));
+    EXPECT_TRUE(waitFor([&] { return x.windowsTitled("Ondes longitudinales").empty() && x.windowsTitled("Menu").size() == 1; }, 5s));
+}
+
+}  // namespace
+}  // namespace ondes::e2e

@@ -1,0 +1,399 @@
+#include "command_line.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QWidget>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/forms.h"
+#include "app/menu.h"
+#include "application.h"
+#include "picture.h"
+#include "qt_presenter.h"
+
+namespace ondes::qt {
+
+namespace {
+
+constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
+
+/// One option of the program. This table is the whole command line: the parser, `--help` and
+/// the checks all read it.
+struct Option {
+    QStringList names;
+    QString valueName;               // empty: a switch
+    QString description;             // for --help
+    std::optional<Command> selects;  // giving it chooses that command
+    unsigned goesWith = 0;           // the commands it may be given with, besides its own
+    /// Reads the value into the command line: empty when it is valid, else what is wrong.
+    std::function<QString(const QString& value, CommandLine&)> read;
+};
+
+QString fr(const std::string& s) { return QString::fromStdString(s); }
+
+std::optional<int> integer(const QString& text) {
+    const std::string s = text.toStdString();
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The checks options share.
+
+QString readScreen(const QString& value, CommandLine& line) {
+    if (menuEntryFor(value.toStdString()).empty()) {
+        return QStringLiteral("écran inconnu « %1 » ; les écrans : %2 / unknown screen").arg(value, fr(screenNames()));
+    }
+    line.screen = value.toStdString();
+    return {};
+}
+
+QString readSteps(const QString& value, CommandLine& line) {
+    const auto n = integer(value);
+    if (!n || *n < 0) return QStringLiteral("nombre de pas invalide « %1 » (0 ou plus) / the number of steps is 0 or more").arg(value);
+    line.settings.steps = *n;
+    return {};
+}
+
+// The bar's own bounds are the screen's: checked once it is open.
+QString readSpeed(const QString& value, CommandLine& line) {
+    const auto n = integer(value);
+    if (!n || *n < 0) {
+        return QStringLiteral("vitesse invalide « %1 » (de 0 au maximum de la barre de l'écran) / the speed is 0 to the "
+                              "maximum of the screen's bar").arg(value);
+    }
+    line.settings.speed = *n;
+    return {};
+}
+
+QString readView(const QString& value, CommandLine& line) {
+    const auto n = integer(value);
+    if (!n || *n < 1 || *n > 5) return QStringLiteral("vue invalide « %1 » (1 à 5) / the view is 1 to 5").arg(value);
+    line.settings.view = *n;
+    return {};
+}
+
+QString readSize(const QString& value, CommandLine& line) {
+    const QStringList parts = value.split(QLatin1Char('x'));
+    const auto w = parts.size() == 2 ? integer(parts[0]) : std::nullopt;
+    const auto h = parts.size() == 2 ? integer(parts[1]) : std::nullopt;
+    constexpr int largest = 20000;
+    if (!w || !h || *w < 1 || *h < 1 || *w > largest || *h > largest) {
+        return QStringLiteral("taille invalide « %1 » (LxH, de 1 à 20000 pixels chacune) / the size is WIDTHxHEIGHT").arg(value);
+    }
+    line.size = QSize(*w, *h);
+    return {};
+}
+
+QString readOutput(const QString& value, CommandLine& line) {
+    if (value.isEmpty()) return QStringLiteral("nom de fichier vide après -o / empty file name after -o");
+    line.output = value;
+    return {};
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {{"agrandir"}, {},
+         "agrandit tout le programme pour que l'écran de 800 × 600 remplisse l'affichage autant que sa forme le "
+         "permet (vidéoprojecteur) ; avec --image, une image à cette résolution",
+         {}, bit(Command::Run) | bit(Command::Picture),
+         [](const QString&, CommandLine& l) {
+             l.enlarge = true;
+             return QString();
+         }},
+        {{"image"}, "ÉCRAN",
+         "écrit l'image du cadre de l'ÉCRAN dans FICHIER.png ou FICHIER.pdf (-o), sans ouvrir de fenêtre, après "
+         "--pas appuis sur « pas à pas »",
+         Command::Picture, 0, readScreen},
+        {{"pas"}, "N", "avec --image : N appuis sur « pas à pas » (0 par défaut)", {}, bit(Command::Picture), readSteps},
+        {{"vitesse"}, "V", "avec --image : la barre de vitesse à V (de 0 à son maximum : 50, ou 100 sur Form3 et sup_ondes)",
+         {}, bit(Command::Picture), readSpeed},
+        {{"vue"}, "K", "avec --image : la vue K (1 à 5) du cadre « Visualiser » des écrans de superposition", {},
+         bit(Command::Picture), readView},
+        {{"taille"}, "LxH", "avec --image : une image PNG de L × H pixels (la taille du cadre par défaut)", {},
+         bit(Command::Picture), readSize},
+        {{"o"}, "FICHIER", "avec --image : le fichier écrit, FICHIER.png ou FICHIER.pdf", {}, bit(Command::Picture),
+         readOutput},
+        {{"h", "help"}, {}, "affiche cette aide et quitte", Command::Help, ~0u, {}},
+        {{"version"}, {}, "affiche la version et quitte", Command::Version, ~0u, {}},
+    };
+    return table;
+}
+
+/// What each command needs once its options are read; empty when all is there.
+QString complete(CommandLine& line) {
+    switch (line.command) {
+        case Command::Picture: {
+            if (line.output.isEmpty()) {
+                return QStringLiteral("fichier de sortie manquant (-o FICHIER.png ou FICHIER.pdf) / no output file given");
+            }
+            if (!line.output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+                !line.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+                return QStringLiteral("le fichier doit finir par .png ou .pdf / the file must end in .png or .pdf");
+            }
+            if (line.enlarge && !line.size.isEmpty()) {
+                return QStringLiteral("--agrandir et --taille donnent chacune la taille de l'image : l'une ou l'autre / "
+                                      "--agrandir and --taille both set the size");
+            }
+            return {};
+        }
+        default: return {};
+    }
+}
+
+// Qt's own options, for Qt: hidden from --help, handed to QApplication as given.
+const QStringList qtOptionsWithValue = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger", "name", "title", "visual", "fn", "font",
+    "bg", "background", "fg", "foreground", "btn", "button", "im", "inputstyle", "ncols", "cmap",
+};
+const QStringList qtSwitches = {"reverse", "widgetcount", "sync", "nograb", "dograb"};
+
+QString dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+void declare(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Ondes mécaniques pour la classe de physique : propagation d'une onde transversale ou\n"
+        "longitudinale, ébranlement, réflexion sur une extrémité fixe ou libre, superposition de\n"
+        "deux signaux ou de deux ondes.\n"
+        "\n"
+        "  ondes [--agrandir] [ÉCRAN]\n"
+        "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--taille LxH | --agrandir] -o FICHIER\n"
+        "\n"
+        "Sans ÉCRAN, le programme s'ouvre sur « propagation » ; « Retour au menu » mène aux neuf\n"
+        "expériences.\n"
+        "Les écrans : %1.").arg(fr(screenNames())));
+    for (const Option& o : options()) {
+        parser.addOption(o.valueName.isEmpty() ? QCommandLineOption(o.names, o.description)
+                                               : QCommandLineOption(o.names, o.description, o.valueName));
+    }
+    for (const QString& name : qtOptionsWithValue) {
+        QCommandLineOption o(name, {}, QStringLiteral("valeur"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const QString& name : qtSwitches) {
+        QCommandLineOption o(name);
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    parser.addPositionalArgument(QStringLiteral("ÉCRAN"), QStringLiteral("l'écran ouvert (depuis son entrée du menu)"),
+                                 QStringLiteral("[ÉCRAN]"));
+}
+
+/// Qt's parser says what is wrong in English and only once an application exists: said here
+/// in French, naming the argument as it was typed.
+QString parseError(const QCommandLineParser& parser, const QStringList& arguments) {
+    const auto typed = [&](const QString& name) {
+        for (const QString& a : arguments.mid(1)) {
+            QString bare = a;
+            while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
+            if (a.startsWith(QLatin1Char('-')) && bare.section(QLatin1Char('='), 0, 0) == name) return a.section(QLatin1Char('='), 0, 0);
+        }
+        return dashed(name);
+    };
+    if (!parser.unknownOptionNames().isEmpty()) {
+        return QStringLiteral("option inconnue « %1 » (voir ondes --help) / unknown option")
+            .arg(typed(parser.unknownOptionNames().constFirst()));
+    }
+    // Otherwise a value missing at the end, or one given to a switch.
+    if (!arguments.isEmpty()) {
+        const QString last = arguments.constLast();
+        if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('='))) {
+            return QStringLiteral("valeur manquante après « %1 » / missing value after %1").arg(last);
+        }
+    }
+    for (const QString& a : arguments.mid(1)) {
+        if (a.startsWith(QLatin1Char('-')) && a.contains(QLatin1Char('='))) {
+            return QStringLiteral("« %1 » ne prend pas de valeur / takes no value").arg(a.section(QLatin1Char('='), 0, 0));
+        }
+    }
+    return QStringLiteral("arguments invalides (voir ondes --help) / %1").arg(parser.errorText());
+}
+
+QString goesWithText(unsigned commands) {
+    return commands == bit(Command::Picture) ? QStringLiteral("ne va qu'avec --image / goes with --image only")
+                                             : QStringLiteral("ne va pas avec cette commande / not with this command");
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments) {
+    ParsedCommandLine out;
+    CommandLine& line = out.line;
+    QCommandLineParser parser;
+    declare(parser);
+    if (!parser.parse(arguments)) {
+        out.error = parseError(parser, arguments);
+        return out;
+    }
+    // The command first: what an option goes with depends on it. Help and version win.
+    const Option* selector = nullptr;
+    for (const Option& o : options()) {
+        if (!o.selects || !parser.isSet(o.names.constFirst())) continue;
+        if (*o.selects == Command::Help || *o.selects == Command::Version) {
+            line.command = *o.selects;
+            return out;
+        }
+        if (selector) {
+            out.error = QStringLiteral("--%1 et --%2 : une seule commande à la fois / one command at a time")
+                            .arg(selector->names.constFirst(), o.names.constFirst());
+            return out;
+        }
+        selector = &o;
+        line.command = *o.selects;
+    }
+    for (const Option& o : options()) {
+        const QString name = o.names.constFirst();
+        if (!parser.isSet(name)) continue;
+        if (&o != selector && !(o.goesWith & bit(line.command))) {
+            out.error = QStringLiteral("« %1 » %2").arg(dashed(name), goesWithText(o.goesWith));
+            return out;
+        }
+        if (!o.read) continue;
+        if (QString why = o.read(o.valueName.isEmpty() ? QString() : parser.value(name), line); !why.isEmpty()) {
+            out.error = QStringLiteral("%1 : %2").arg(dashed(name), why);
+            return out;
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (line.command == Command::Run && positional.size() == 1) {
+        if (QString why = readScreen(positional.constFirst(), line); !why.isEmpty()) {
+            out.error = why;
+            return out;
+        }
+    } else if (!positional.isEmpty()) {
+        out.error = QStringLiteral("argument en trop « %1 » (voir ondes --help) / unexpected argument")
+                        .arg(positional[line.command == Command::Run ? 1 : 0]);
+        return out;
+    }
+    line.qtArguments = {arguments.isEmpty() ? QStringLiteral("ondes") : arguments.constFirst()};
+    for (const QString& name : qtOptionsWithValue) {
+        for (const QString& v : parser.values(name)) line.qtArguments << QLatin1Char('-') + name << v;
+    }
+    for (const QString& name : qtSwitches) {
+        if (parser.isSet(name)) line.qtArguments << QLatin1Char('-') + name;
+    }
+    if (parser.isSet(QStringLiteral("platform"))) line.platform = parser.value(QStringLiteral("platform"));
+    if (parser.isSet(QStringLiteral("display"))) line.display = parser.value(QStringLiteral("display"));
+    out.error = complete(line);
+    return out;
+}
+
+QString helpText() {
+    QCommandLineParser parser;
+    declare(parser);
+    return parser.helpText();
+}
+
+namespace {
+
+/// argc and argv for QApplication, kept alive as long as it is.
+struct QtArguments {
+    explicit QtArguments(const QStringList& arguments) {
+        for (const QString& a : arguments) bytes.push_back(a.toLocal8Bit());
+        for (QByteArray& b : bytes) pointers.push_back(b.data());
+        pointers.push_back(nullptr);
+        argc = static_cast<int>(bytes.size());
+    }
+    std::vector<QByteArray> bytes;
+    std::vector<char*> pointers;
+    int argc = 0;
+    char** argv() { return pointers.data(); }
+};
+
+int fail(const QString& why) {
+    std::fprintf(stderr, "ondes : %s\n", why.toUtf8().constData());
+    return 2;
+}
+
+int printHelp() {
+    // Qt's words of the help ("Utilisation", "Options") are translated only in an application.
+    QtArguments args({QStringLiteral("ondes")});
+    QCoreApplication app(args.argc, args.argv());
+    speakFrench(app);
+    std::fputs(helpText().toUtf8().constData(), stdout);
+    return 0;
+}
+
+int drawPicture(const CommandLine& line) {
+    double scale = 1;
+    if (line.enlarge) {
+        if (std::string why; !displayAvailable(line.platform, line.display, why)) {
+            return fail(QStringLiteral("--agrandir : aucun affichage dont prendre la résolution (%1) ; --taille LxH donne "
+                                       "la taille de l'image / no display to take the resolution of")
+                            .arg(fr(why)));
+        }
+        scale = projectorScale(line.display);
+    }
+    // No window on show: the offscreen platform, whose remarks are no business of the user's.
+    QStringList qtArguments = line.qtArguments;
+    qtArguments << QStringLiteral("-platform") << QStringLiteral("offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    });
+    QtArguments args(qtArguments);
+    QApplication app(args.argc, args.argv());
+    setUpApplication(app);
+    QtPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    presenter.attach(tk);
+    ExperimentScreen* screen = openFromMenu(tk, line.screen);
+    if (!screen) return fail(QStringLiteral("l'écran « %1 » ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
+    if (const std::string why = applySettings(tk, *screen, line.settings); !why.empty()) return fail(fr(why));
+    QWidget* frame = presenter.window(*screen)->widgetFor(screen->frame1());
+    QSize size = line.size;
+    if (line.enlarge) size = QSize(int(std::lround(frame->width() * scale)), int(std::lround(frame->height() * scale)));
+    if (const QString error = saveFramePicture(*frame, line.output, size); !error.isEmpty()) return fail(error);
+    return 0;
+}
+
+int runWindows(const CommandLine& line) {
+    // Without a display Qt would abort: say so plainly, in both languages, and fail.
+    if (std::string why; !displayAvailable(line.platform, line.display, why)) {
+        std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n",
+                     why.c_str());
+        return 1;
+    }
+    // Enlarged, the whole program is drawn at the display's own resolution: every position in
+    // twips stays what it is, only Qt's device-independent pixels grow.
+    if (line.enlarge) qputenv("QT_SCALE_FACTOR", QByteArray::number(projectorScale(line.display), 'g', 6));
+    QtArguments args(line.qtArguments);
+    QApplication app(args.argc, args.argv());
+    setUpApplication(app);
+    QtPresenter presenter;
+    Toolkit toolkit(programForms(), presenter);
+    presenter.attach(toolkit);
+    if (line.screen.empty()) {
+        toolkit.start(startupForm);
+    } else {
+        openFromMenu(toolkit, line.screen);  // as if chosen in the menu, which stays beneath
+    }
+    if (toolkit.ended()) return 0;
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (!parsed.error.isEmpty()) return fail(parsed.error);
+    switch (parsed.line.command) {
+        case Command::Help: return printHelp();
+        case Command::Version: std::printf("ondes %s\n", ONDES_VERSION); return 0;
+        case Command::Picture: return drawPicture(parsed.line);
+        case Command::Run: break;
+    }
+    return runWindows(parsed.line);
+}
+
+}  // namespace ondes::qt

@@ -1,0 +1,205 @@
+// The real program's command line, started as a user starts it: what it accepts, what it
+// refuses (status 2, one line on standard error, no file), and Qt's own options reaching Qt.
+// Run on a virtual X server of 1920 x 1080 ($DISPLAY), so that --agrandir has a display to fill.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+QString program() { return qEnvironmentVariable("ONDES_BIN", QStringLiteral("./ondes")); }
+
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+Outcome run(const QStringList& args, bool withDisplay = true, int waitMs = 30000) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!withDisplay) env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(program(), args);
+    if (!p.waitForFinished(waitMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+int lines(const QString& text) { return int(text.count(QLatin1Char('\n'))); }
+
+struct Case {
+    const char* what;
+    QStringList args;  // "OUT" stands for the file to write
+    int status;
+    QString saysFrench;  // a part of the one line a refusal prints
+};
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, AcceptsOrRefusesWithOneLine) {
+    const Case& c = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("image.png"));
+    QStringList args = c.args;
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    if (c.status == 0) {
+        EXPECT_EQ(r.err, QString());
+        EXPECT_FALSE(QImage(out).isNull()) << "no picture written";
+    } else {
+        EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.saysFrench)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("option inconnue"))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, CommandLine,
+    ::testing::Values(
+        Case{"negative speed", {"--image", "Form1", "--vitesse", "-3", "-o", "OUT"}, 2, "vitesse invalide « -3 »"},
+        Case{"speed beyond Form1's bar", {"--image", "Form1", "--vitesse", "51", "-o", "OUT"}, 2, "hors de 0 à 50"},
+        Case{"speed beyond Form3's bar", {"--image", "Form3", "--vitesse", "101", "-o", "OUT"}, 2, "hors de 0 à 100"},
+        Case{"speed at Form1's maximum", {"--image", "Form1", "--vitesse", "50", "-o", "OUT"}, 0, {}},
+        Case{"speed at Form3's maximum", {"--image", "Form3", "--vitesse", "100", "-o", "OUT"}, 0, {}},
+        Case{"speed at sup_ondes's maximum", {"--image", "sup_ondes", "--vitesse", "100", "-o", "OUT"}, 0, {}},
+        Case{"speed joined by =", {"--image", "Form1", "--vitesse=4", "-o", "OUT"}, 0, {}},
+        Case{"first view", {"--image", "sup_ondes", "--vue", "1", "-o", "OUT"}, 0, {}},
+        Case{"last view", {"--image", "sup_ondes2", "--vue", "5", "-o", "OUT"}, 0, {}},
+        Case{"view 0", {"--image", "sup_ondes", "--vue", "0", "-o", "OUT"}, 2, "vue invalide"},
+        Case{"view 6", {"--image", "sup_ondes", "--vue", "6", "-o", "OUT"}, 2, "vue invalide"},
+        Case{"no height", {"--image", "Form1", "--taille", "10x0", "-o", "OUT"}, 2, "taille invalide"},
+        Case{"no width", {"--image", "Form1", "--taille", "0x10", "-o", "OUT"}, 2, "taille invalide"},
+        Case{"size of one number", {"--image", "Form1", "--taille", "640", "-o", "OUT"}, 2, "taille invalide"},
+        Case{"negative steps", {"--image", "Form1", "--pas", "-1", "-o", "OUT"}, 2, "nombre de pas invalide"},
+        Case{"value missing at the end", {"--image", "Form1", "-o"}, 2, "valeur manquante après « -o »"},
+        Case{"a picture's option without --image", {"--pas", "3"}, 2, "ne va qu'avec --image"},
+        Case{"two screens to open", {"Form1", "Form2"}, 2, "argument en trop « Form2 »"},
+        Case{"unknown screen to open", {"Form9"}, 2, "écran inconnu « Form9 »"},
+        Case{"enlarged picture and a size", {"--agrandir", "--image", "Form1", "--taille", "80x60", "-o", "OUT"}, 2,
+             "--agrandir et --taille"}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(CommandLineSpelling, AJoinedValueIsTheSameAsASeparateOne) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.png")), b = dir.filePath(QStringLiteral("b.png"));
+    ASSERT_EQ(run({"--image", "Form1", "--pas", "30", "--vitesse", "40", "-o", a}).status, 0);
+    ASSERT_EQ(run({"--image", "Form1", "--pas=30", "--vitesse=40", "-o", b}).status, 0);
+    const Outcome designed = run({"--image", "Form1", "--pas", "30", "-o", dir.filePath(QStringLiteral("c.png"))});
+    ASSERT_EQ(designed.status, 0);
+    EXPECT_EQ(QImage(a), QImage(b));
+    EXPECT_NE(QImage(a), QImage(dir.filePath(QStringLiteral("c.png")))) << "the speed made no difference";
+}
+
+TEST(CommandLineScreens, AnUnknownScreenListsTheValidOnes) {
+    for (const QStringList& args : {QStringList{"Form9"}, QStringList{"--image", "Form9", "-o", "x.png"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lines(r.err), 1);
+        for (const char* s : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes", "sup_ondes2"}) {
+            EXPECT_TRUE(r.err.contains(QLatin1String(s))) << s << " missing from " << r.err.toStdString();
+        }
+    }
+}
+
+TEST(CommandLineEnlarged, APictureAtTheDisplaysResolutionOrWhyNot) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("big.png"));
+    const Outcome r = run({"--agrandir", "--image", "Form5", "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // Form5's frame is 784 x 409 pixels; 1920 x 1080 enlarges the design 1.8 times.
+    EXPECT_EQ(QImage(out).size(), QSize(1411, 736));
+    const Outcome blind = run({"--agrandir", "--image", "Form5", "-o", out + ".png"}, false);
+    EXPECT_EQ(blind.status, 2);
+    EXPECT_EQ(lines(blind.err), 1);
+    EXPECT_TRUE(blind.err.contains(QStringLiteral("--agrandir"))) << blind.err.toStdString();
+    EXPECT_FALSE(blind.err.contains(QStringLiteral("option inconnue")));
+    EXPECT_FALSE(QFile::exists(out + ".png"));
+}
+
+// Started with windows, the program runs until it is closed: "reaches Qt" means it is still
+// running after a while instead of having refused its arguments or found no display.
+bool keepsRunning(const QStringList& args, bool withDisplay, QString& err) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!withDisplay) env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(program(), args);
+    const bool ended = p.waitForFinished(1500);
+    err = QString::fromUtf8(p.readAllStandardError());
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return !ended;
+}
+
+TEST(CommandLineQtOptions, ReachQtAndTheDisplayCheck) {
+    QString err;
+    // With no DISPLAY, -platform offscreen is what lets it start at all.
+    EXPECT_TRUE(keepsRunning({"-platform", "offscreen"}, false, err)) << err.toStdString();
+    EXPECT_TRUE(keepsRunning({"--platform=offscreen", "Form3"}, false, err)) << err.toStdString();
+    // -display names the server the check opens: the right one with no DISPLAY at all...
+    EXPECT_TRUE(keepsRunning({"-display", qEnvironmentVariable("DISPLAY")}, false, err)) << err.toStdString();
+    // ... and a server nobody serves, whatever DISPLAY says.
+    const Outcome wrong = run({"-display", ":4711", "-geometry", "200x100"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral(":4711"))) << wrong.err.toStdString();
+}
+
+TEST(CommandLineHelp, ListsEveryOptionOnceInFrenchAndTheManualPageToo) {
+    const Outcome help = run({"--help"}, false);
+    ASSERT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Utilisation : ondes"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Options :")));
+    EXPECT_FALSE(help.out.contains(QStringLiteral("Displays"))) << "an English description";
+    EXPECT_FALSE(help.out.contains(QStringLiteral("-platform"))) << "Qt's own options are Qt's to describe";
+    // Every option the help lists, the manual page describes, and no other.
+    QStringList listed;
+    const QRegularExpression option(QStringLiteral("(?:^|, )(--?[a-z]+)"), QRegularExpression::MultilineOption);
+    const QString optionsPart = help.out.section(QStringLiteral("Options :"), 1).section(QStringLiteral("Arguments :"), 0, 0);
+    for (const QString& line : optionsPart.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("  -"))) continue;
+        auto it = option.globalMatch(line.trimmed().section(QLatin1Char(' '), 0, 1));
+        while (it.hasNext()) listed << it.next().captured(1);
+    }
+    EXPECT_GE(listed.size(), 9) << help.out.toStdString();
+    QFile manual(qEnvironmentVariable("ONDES_MANUAL"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << "ONDES_MANUAL";
+    QStringList described;
+    const QStringList page = QString::fromUtf8(manual.readAll())
+                                 .section(QStringLiteral(".SH OPTIONS\n"), 1)
+                                 .section(QStringLiteral("\n.SH "), 0, 0)
+                                 .split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < page.size(); ++i) {
+        if (page[i] != QStringLiteral(".TP")) continue;
+        // ".B \-\-pas " N, or ".BR \-h ", " \-\-help": each option named on the line after .TP
+        QString entry = page[i + 1];
+        entry.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        auto it = QRegularExpression(QStringLiteral("(?:^|[\\s\"])(--?[a-z]+)")).globalMatch(entry);
+        while (it.hasNext()) described << it.next().captured(1);
+    }
+    listed.sort();
+    described.sort();
+    EXPECT_EQ(described.join(' ').toStdString(), listed.join(' ').toStdString());
+}
+
+}  // namespace
