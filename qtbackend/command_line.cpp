@@ -13,6 +13,7 @@
 #include "app/forms.h"
 #include "app/menu.h"
 #include "application.h"
+#include "display_probe.h"
 #include "picture.h"
 #include "qt_presenter.h"
 

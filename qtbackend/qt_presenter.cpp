@@ -5,46 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display_probe.h"
 #include "pixels.h"
 
-// Last: its macros (None, Bool, Status) would clash with Qt's names.
-#include <X11/Xlib.h>
-
 namespace ondes::qt {
-
-bool displayAvailable(const QString& platformGiven, const QString& displayGiven, std::string& why) {
-    const QByteArray platform = platformGiven.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platformGiven.toLocal8Bit();
-    // Another platform (offscreen, Wayland, ...) is Qt's to open; so is a Wayland session.
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
-    const QByteArray display = displayGiven.isEmpty() ? qgetenv("DISPLAY") : displayGiven.toLocal8Bit();
-    if (display.isEmpty()) {
-        why = "DISPLAY n'est pas défini / DISPLAY is not set";
-        return false;
-    }
-    Display* d = XOpenDisplay(display.constData());
-    if (!d) {
-        why = "impossible d'ouvrir l'écran " + display.toStdString() + " / cannot open display " + display.toStdString();
-        return false;
-    }
-    XCloseDisplay(d);
-    return true;
-}
-
-double projectorScale(const QString& display) {
-    Display* d = XOpenDisplay(display.isEmpty() ? nullptr : display.toLocal8Bit().constData());
-    if (!d) return 1;
-    const int screen = DefaultScreen(d);
-    const double scale = std::min(DisplayWidth(d, screen) / 800.0, DisplayHeight(d, screen) / 600.0);
-    XCloseDisplay(d);
-    return std::max(1.0, scale);
-}
 
 namespace {
 constexpr double framePeriod = 1000.0 / QtPresenter::framesPerSecond;
 }
 
 QtPresenter::QtPresenter() {
+    releaseDisplayProbe();  // a presenter comes after the application: Qt has the display
     clock_.setSingleShot(true);
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, &QtPresenter::frame);

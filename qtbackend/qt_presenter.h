@@ -7,26 +7,14 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <QTimer>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "form_window.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
-
-/// Whether the windows can be shown: false on an X platform whose display cannot be opened
-/// (DISPLAY unset or wrong), where Qt would abort. `why` then says what is missing. A
-/// platform or display given on the command line (Qt's -platform, -display; empty when not
-/// given) wins over QT_QPA_PLATFORM and DISPLAY, as it does for Qt.
-bool displayAvailable(const QString& platform, const QString& display, std::string& why);
-/// How much the whole program must grow so that the 800 x 600 design fills the X display (the
-/// one named, else DISPLAY's) as far as its shape allows (1.8 on 1920 x 1080); 1 where it is
-/// no larger, or unknown.
-double projectorScale(const QString& display = {});
 
 class QtPresenter final : public QObject, public Presenter {
 public:

@@ -71,6 +71,7 @@ public:
     /// The exit status once it has ended, waiting at most `limit`.
     std::optional<int> waitExit(std::chrono::milliseconds limit);
     bool running();
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
