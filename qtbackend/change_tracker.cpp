@@ -59,6 +59,8 @@ std::size_t lookOf(const Control& c) {
         const auto& l = static_cast<const Line&>(c);
         h = mix(mix(h, l.borderColor()), std::size_t(l.borderWidth()));
         for (float v : {l.x1(), l.y1(), l.x2(), l.y2()}) h = mix(h, std::size_t(px(v)));
+    } else if (c.kind() == Kind::Label) {
+        h = mix(h, static_cast<const Label&>(c).captionRevision());
     }
     return h;
 }
@@ -78,7 +80,7 @@ std::array<float, 11> propertiesOf(const Control& c) {
         }
         case Kind::Label: {
             const auto& l = static_cast<const Label&>(c);
-            return {l.left(), l.top(), l.width(), l.height(), visible};
+            return {l.left(), l.top(), l.width(), l.height(), visible, float(l.captionRevision())};
         }
         default: return {};
     }

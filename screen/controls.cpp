@@ -38,6 +38,13 @@ Line::Line(Form& form, Frame* container, std::string name, const LineDesign& d)
 Label::Label(Form& form, Frame* container, std::string name, LabelDesign d)
     : BoxControl(form, Kind::Label, container, std::move(name), d.at), d_(std::move(d)) {}
 
+void Label::setCaption(std::string v) {
+    if (v == d_.caption) return;
+    d_.caption = std::move(v);
+    ++captionRevision_;
+    touch();
+}
+
 CommandButton::CommandButton(Form& form, Frame* container, std::string name, ButtonDesign d,
                              std::function<void()> onClick)
     : BoxControl(form, Kind::CommandButton, container, std::move(name), d.at),

@@ -250,9 +250,14 @@ class Label : public BoxControl {
 public:
     Label(Form& form, Frame* container, std::string name, LabelDesign d);
     const LabelDesign& design() const { return d_; }
+    const std::string& caption() const { return d_.caption; }
+    void setCaption(std::string v);
+    /// Bumped by every change of caption, so that a painter need not compare texts.
+    std::uint32_t captionRevision() const { return captionRevision_; }
 
 private:
     LabelDesign d_;
+    std::uint32_t captionRevision_ = 0;
 };
 
 class CommandButton : public BoxControl {

@@ -1,8 +1,75 @@
 #include "experiment_screen.h"
 
+#include <string>
+
 #include "toolkit.h"
 
 namespace ondes {
+
+namespace {
+
+std::string measuresSetting(const Form& f) { return "mesures:" + f.name(); }
+
+}  // namespace
+
+void ExperimentScreen::completeLayout() { instruments_ = std::make_unique<Instruments>(*this, *Frame1, *HScroll1, medium()); }
+
+void ExperimentScreen::Form_Load() {
+    init_scene();
+    scene_reset();
+    if (toolkit().setting(measuresSetting(*this))) instruments_->setShown(true);
+}
+
+void ExperimentScreen::scene_reset() {
+    if (instruments_) instruments_->sceneReset(medium(), clock());
+}
+
+void ExperimentScreen::stepped() {
+    if (instruments_) instruments_->stepped(clock());
+}
+
+void ExperimentScreen::setMeasuresShown(bool on) {
+    toolkit().setSetting(measuresSetting(*this), on ? 1 : 0);
+    if (instruments_) instruments_->setShown(on);
+}
+
+CommandButton* ExperimentScreen::command(std::initializer_list<const char*> names) const {
+    for (const char* name : names) {
+        if (Control* c = findControl(name); c && c->kind() == Kind::CommandButton) return static_cast<CommandButton*>(c);
+    }
+    return nullptr;
+}
+
+bool ExperimentScreen::keyDown(Key k) {
+    if (!instruments_) return false;
+    auto press = [](CommandButton* b) {
+        if (b && b->onClick()) b->onClick()();
+        return b != nullptr;
+    };
+    switch (k) {
+        case Key::M: setMeasuresShown(!instruments_->shown()); return true;
+        case Key::F1: instruments_->setHelpShown(!instruments_->helpShown()); return true;
+        case Key::Escape:
+            if (!instruments_->helpShown()) return false;
+            instruments_->setHelpShown(false);
+            return true;
+        // A presenter's remote: its "next" key steps, its "black screen" key starts and stops.
+        case Key::PageDown: return press(stepButton());
+        case Key::B:
+        case Key::Period:
+            return Timer1->enabled() ? press(command({"cmd_arret", "arret_cmd"})) : press(command({"cmd_depart", "depart_cmd"}));
+        // Its "previous" key works the stopwatch, which the measures show.
+        case Key::PageUp:
+            if (!instruments_->shown()) setMeasuresShown(true);
+            instruments_->stopwatchPress();
+            return true;
+    }
+    return false;
+}
+
+void ExperimentScreen::pointer(Frame& frame, PointerAction action, float x, float y) {
+    if (instruments_ && &frame == Frame1) instruments_->pointer(action, x, y);
+}
 
 void ExperimentScreen::back_to_menu() {
     Toolkit& tk = toolkit();  // the form goes with unload; the toolkit stays

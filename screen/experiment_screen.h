@@ -6,9 +6,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "form.h"
+#include "instruments.h"
+#include "medium.h"
 
 namespace ondes {
 
@@ -24,10 +27,23 @@ public:
     using Form::Form;
 
     /// Runs init_scene: the picture at time 0, the clock reset, the window sized, the speed read.
-    void Form_Load() override { init_scene(); }
+    void Form_Load() override;
+    /// Adds the measuring instruments, hidden, over the design's controls.
+    void completeLayout() override;
+    /// M, F1, Escape, Page Down, Page Up, B and "." (see the help the F1 key shows).
+    bool keyDown(Key k) override;
+    void pointer(Frame& frame, PointerAction action, float x, float y) override;
 
     /// The simulation clock, sim_time, in clock units.
     virtual double clock() const = 0;
+    /// The medium as the instruments and the data see it. Valid once init_scene has run; its
+    /// chains exist from the layout on.
+    virtual Medium medium() const = 0;
+    Instruments& instruments() const { return *instruments_; }
+    /// Switches the instruments on or off, a choice the toolkit keeps for this screen.
+    void setMeasuresShown(bool on);
+    /// The screen's "pas à pas" button.
+    CommandButton* stepButton() const { return command({"cmd_pasàpas", "Cmd_pasàpas"}); }
 
     Frame& frame1() const { return *Frame1; }
     HScrollBar& speedBar() const { return *HScroll1; }
@@ -42,6 +58,7 @@ protected:
     void start() {
         Timer1->setEnabled(true);
         init_scene();
+        scene_reset();
     }
     /// "départ" of a screen that resumes where it stood instead of rebuilding.
     void resume() { Timer1->setEnabled(true); }
@@ -51,8 +68,12 @@ protected:
     void single_step() {
         Timer1->setEnabled(false);
         advance_step();
+        stepped();
     }
-    void timer_tick() { advance_step(); }
+    void timer_tick() {
+        advance_step();
+        stepped();
+    }
     /// "Retour au menu": this screen goes, with its timer and all its state; the menu comes
     /// (loaded only if it is not loaded yet) and is brought to the front.
     void back_to_menu();
@@ -83,10 +104,19 @@ protected:
     void marker_chain(ControlArray<Shape>& chain, const std::string& name, int last, const ShapeDesign& others,
                       std::initializer_list<std::pair<int, ShapeDesign>> special = {});
 
+    /// Tells the instruments that the scene was rebuilt at time 0, or stepped.
+    void scene_reset();
+    void stepped();
+
     // Every screen has these three; its layout creates them.
     Frame* Frame1 = nullptr;
     HScrollBar* HScroll1 = nullptr;
     Timer* Timer1 = nullptr;
+
+private:
+    /// The screen's own command button of one of these names, as its design names it.
+    CommandButton* command(std::initializer_list<const char*> names) const;
+    std::unique_ptr<Instruments> instruments_;
 };
 
 }  // namespace ondes

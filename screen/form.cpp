@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include <algorithm>
+
 #include "toolkit.h"
 
 namespace ondes {
@@ -35,6 +37,27 @@ C& Form::add(A&&... args) {
     C& c = *owned;
     controls_.push_back(std::move(owned));
     return c;
+}
+
+template <class C, class... A>
+C& Form::insert(const Control* before, A&&... args) {
+    auto at = std::find_if(controls_.begin(), controls_.end(), [&](auto& c) { return c.get() == before; });
+    auto owned = std::make_unique<C>(*this, std::forward<A>(args)...);
+    C& c = *owned;
+    controls_.insert(at, std::move(owned));
+    return c;
+}
+
+Shape& Form::addShape(std::string name, const ShapeDesign& d, Frame* in, const Control* before) {
+    return insert<Shape>(before, in, std::move(name), d);
+}
+
+Line& Form::addLine(std::string name, const LineDesign& d, Frame* in, const Control* before) {
+    return insert<Line>(before, in, std::move(name), d);
+}
+
+Label& Form::addLabel(std::string name, LabelDesign d, Frame* in, const Control* before) {
+    return insert<Label>(before, in, std::move(name), std::move(d));
 }
 
 Frame& Form::frame(std::string name, FrameDesign d, Frame* in) { return add<Frame>(in, std::move(name), std::move(d)); }

@@ -17,6 +17,11 @@ class Toolkit;
 
 enum class WindowState { Normal, Maximized };
 
+/// The keys a form is told of when the focused control leaves them alone.
+enum class Key { M, F1, PageDown, PageUp, B, Period, Escape };
+/// What the pointer (mouse or finger) did over a frame.
+enum class PointerAction { Press, Move, Release };
+
 struct FormDesign {
     std::string caption{};
     Colour backColor = colours::buttonFace;
@@ -73,6 +78,20 @@ public:
 
     /// Runs once when the toolkit loads the form, after every control exists.
     virtual void Form_Load() {}
+    /// Runs when the design's controls exist, before the form is presented and before
+    /// Form_Load: where a layer drawn over the design adds its own controls.
+    virtual void completeLayout() {}
+    /// A key press the focused control did not use. True when the form used it.
+    virtual bool keyDown(Key) { return false; }
+    /// The pointer pressed, moved or released over one of the form's frames, at (x, y) twips
+    /// from the frame's top left corner.
+    virtual void pointer(Frame&, PointerAction, float /*x*/, float /*y*/) {}
+
+    // Controls added over the design, from completeLayout. The design's own controls keep
+    // their order; an added control goes last, or just before `before` in drawing order.
+    Shape& addShape(std::string name, const ShapeDesign& d, Frame* in, const Control* before = nullptr);
+    Line& addLine(std::string name, const LineDesign& d, Frame* in, const Control* before = nullptr);
+    Label& addLabel(std::string name, LabelDesign d, Frame* in, const Control* before = nullptr);
 
 protected:
     Frame& frame(std::string name, FrameDesign d, Frame* in = nullptr);
@@ -89,6 +108,8 @@ private:
     friend class Toolkit;
     template <class C, class... A>
     C& add(A&&... args);
+    template <class C, class... A>
+    C& insert(const Control* before, A&&... args);
     void touched(const Control& c);
 
     Toolkit* toolkit_;

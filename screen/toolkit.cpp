@@ -26,6 +26,7 @@ Form* Toolkit::load(std::string_view name) {
     form.loaded_ = true;
     form.serial_ = ++loads_;
     loaded_.push_back(&form);
+    form.completeLayout();
     presenter_.loaded(form);
     ++depth_;  // Form_Load is a handler: the program cannot end while it runs
     form.Form_Load();
@@ -120,5 +121,25 @@ void Toolkit::close(Form& form) {
     if (!form.loaded()) return;
     dispatch([&] { unload(form); });
 }
+
+bool Toolkit::key(Form& form, Key k) {
+    if (!form.loaded()) return false;
+    bool used = false;
+    dispatch([&] { used = form.keyDown(k); });
+    return used;
+}
+
+void Toolkit::pointer(Frame& frame, PointerAction action, float x, float y) {
+    Form& form = frame.form();
+    if (!form.loaded()) return;
+    dispatch([&] { form.pointer(frame, action, x, y); });
+}
+
+int Toolkit::setting(std::string_view name, int otherwise) const {
+    auto it = settings_.find(name);
+    return it == settings_.end() ? otherwise : it->second;
+}
+
+void Toolkit::setSetting(std::string_view name, int value) { settings_[std::string(name)] = value; }
 
 }  // namespace ondes

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -81,6 +83,14 @@ public:
     void tick(double now_ms);
     /// The user closed a form's window through its frame: the form is unloaded, no handler runs.
     void close(Form& form);
+    /// A key press that the focused control left alone. True when the form used it.
+    bool key(Form& form, Key k);
+    /// The pointer pressed, moved or released over a frame, at (x, y) twips in it.
+    void pointer(Frame& frame, PointerAction action, float x, float y);
+
+    // ---- What the user chose, kept until the program ends (no file) ----
+    int setting(std::string_view name, int otherwise = 0) const;
+    void setSetting(std::string_view name, int value);
 
 private:
     template <class F>
@@ -94,7 +104,8 @@ private:
     int depth_ = 0;
     int refused_ = 0;
     std::vector<std::pair<std::uint64_t, Timer*>> due_;  // the timers a tick fires
-    std::uint64_t loads_ = 0;  // numbers each load, so a form is told from a later one at the same address
+    std::uint64_t loads_ = 0;
+    std::map<std::string, int, std::less<>> settings_;  // numbers each load, so a form is told from a later one at the same address
 };
 
 }  // namespace ondes

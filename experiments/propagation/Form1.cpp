@@ -82,6 +82,11 @@ void Form1::init_scene() {
     Timer1->setEnabled(false);
 }
 
+Medium Form1::medium() const {
+    return {.chains = {{&Shape1, 0, 80, [this](int) { return amplitude + 500.0; }}},
+            .wavelength = wavelength, .period = 5, .lambdaFrom = 6, .lambdaTo = 46};
+}
+
 void Form1::advance_step() {
     sim_time += time_step;
     time_step = speed();

@@ -28,6 +28,7 @@ public:
     CommandButton* Cmd_menu = nullptr;
 
     double clock() const override { return sim_time; }
+    Medium medium() const override;
 
 private:
     void init_scene() override;

@@ -42,6 +42,10 @@ void Form2::init_scene() {
     time_step = speed();
 }
 
+Medium Form2::medium() const {
+    return {.chains = {{&Shape1, 0, 80, [this](int) { return amplitude + 500.0; }}}, .wavelength = wavelength, .period = double(period)};
+}
+
 void Form2::advance_step() {
     // The only screen that reads the speed first: a new speed acts on this very step.
     time_step = speed();

@@ -25,6 +25,7 @@ public:
     CommandButton* cmd_menu = nullptr;
 
     double clock() const override { return sim_time; }
+    Medium medium() const override;
     /// How far the disturbance has travelled, in twips.
     double front() const { return sim_time * (wavelength / period); }
 

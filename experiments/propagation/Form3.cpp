@@ -67,6 +67,11 @@ void Form3::init_scene() {
     show_form();
 }
 
+Medium Form3::medium() const {
+    return {.chains = {{&Shape1, 0, 100, [this](int i) { return double(marker_x[static_cast<std::size_t>(i)]); }}},
+            .alongChain = true, .wavelength = wavelength, .period = double(period)};
+}
+
 void Form3::advance_step() {
     sim_time += time_step;
     time_step = speed_single();

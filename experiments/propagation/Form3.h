@@ -33,6 +33,7 @@ public:
     CommandButton* fin_cmd = nullptr;
 
     double clock() const override { return sim_time; }
+    Medium medium() const override;
     /// Where bar i rests (its left edge), twips.
     float restLeft(int i) const { return marker_x[i]; }
 

@@ -40,6 +40,12 @@ void ReflectionScreen::init_scene() {
     show_form();
 }
 
+Medium ReflectionScreen::medium() const {
+    auto rest = [this](int) { return rest_top(); };
+    return {.chains = {{&Shape1, 0, 80, rest}, {&Shape2, 0, 80, rest}, {&Shape3, 0, 80, rest}},
+            .periodic = false, .wavelength = wavelength, .period = double(period)};
+}
+
 void ReflectionScreen::advance_step() {
     sim_time += time_step;
     time_step = speed_single();

@@ -36,6 +36,7 @@ public:
     static std::unique_ptr<Form> make_Form6(Toolkit& tk) { return std::make_unique<ReflectionScreen>(tk, Form6_design); }
 
     double clock() const override { return sim_time; }
+    Medium medium() const override;
     /// Top of a marker at rest.
     double rest_top() const { return d_.restAmplitudes * static_cast<double>(amplitude) + 500; }
 

@@ -55,6 +55,12 @@ void SignalSuperposition::init_scene() {
     show_form();
 }
 
+Medium SignalSuperposition::medium() const {
+    auto rest = [this](int) { return rest_line(); };
+    return {.chains = {{&Shape1, 0, 80, rest}, {&Shape2, 0, 80, rest}, {&Shape3, 0, 80, [this](int) { return rest_line() - d_.sumOffset; }}},
+            .periodic = false, .wavelength = wavelength, .period = double(period)};
+}
+
 void SignalSuperposition::advance_step() {
     sim_time += time_step;
     time_step = speed_single();

@@ -39,6 +39,7 @@ public:
     static std::unique_ptr<Form> make_Form4(Toolkit& tk) { return std::make_unique<SignalSuperposition>(tk, Form4_design); }
 
     double clock() const override { return sim_time; }
+    Medium medium() const override;
     /// Top of a signal marker that no pulse covers.
     double rest_line() const { return d_.restAmplitudes * static_cast<double>(amplitude) + 500; }
 

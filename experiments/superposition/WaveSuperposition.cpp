@@ -76,6 +76,15 @@ void WaveSuperposition::init_scene() {
     show_form();
 }
 
+Medium WaveSuperposition::medium() const {
+    // Wave 1 rests half a marker below the sum, wave 2 as far above, where they set out from the ends.
+    auto level = [this](double offset) {
+        return [this, offset](int) { return amplitude + d_.margin + (d_.fronts ? offset * Shape1(0).height() / 2.0 : 0.0); };
+    };
+    return {.chains = {{&Shape1, 0, 80, level(+1)}, {&Shape2, 0, 80, level(-1)}, {&Shape3, 0, 80, level(0)}},
+            .wavelength = wavelength, .period = double(period)};
+}
+
 void WaveSuperposition::advance_step() {
     sim_time += time_step;
     time_step = speed_single();

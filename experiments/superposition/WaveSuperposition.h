@@ -50,6 +50,7 @@ public:
     ControlArray<Line> Line4;  // 0 to 4: the rest level, one and two wave amplitudes either side
 
     double clock() const override { return sim_time; }
+    Medium medium() const override;
     float amplitude_twips() const { return amplitude; }
 
 private:

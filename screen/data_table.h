@@ -1,0 +1,37 @@
+/** \file data_table.h
+ *  \brief A screen's markers as a table for the class's spreadsheet: the state as it stands,
+ *  one row a marker, or followed markers step by step, one row a step; written the way French
+ *  spreadsheets and lab software read numbers (a decimal comma, fields apart by ";").
+ */
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ondes {
+
+class ExperimentScreen;
+class Toolkit;
+
+struct DataTable {
+    std::vector<std::string> header;  ///< each column's name with its unit
+    std::vector<int> decimals;        ///< places shown, column by column
+    std::vector<std::vector<double>> rows;
+};
+
+/// One row per visible driven marker: its chain (1, 2, 3 in design order), its index, x (cm) of
+/// its centre from the frame's left edge, and its displacement (cm) from its chain's rest
+/// line, upward (or, where the layers move along the medium, to the right).
+DataTable markerTable(const ExperimentScreen& screen);
+/// The header of a table of followed markers (of the followed chain: the sum on three-chain
+/// screens): "t (s)", then one column each. Empty when an index is not a driven marker.
+DataTable followedTable(const ExperimentScreen& screen, const std::vector<int>& markers);
+/// Adds the row of the screen's state now.
+void addFollowedRow(DataTable& table, const ExperimentScreen& screen, const std::vector<int>& markers);
+
+/// UTF-8 with a byte-order mark, ";" between fields, a decimal comma, lines ended by CR LF.
+std::string csvText(const DataTable& table);
+/// Tab-separated with a decimal comma, as a spreadsheet pastes it.
+std::string tabText(const DataTable& table);
+
+}  // namespace ondes
