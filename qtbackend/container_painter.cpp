@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "change_tracker.h"
 #include "colours_fonts.h"
 #include "marker_pictures.h"
 #include "pixels.h"
@@ -11,9 +10,6 @@
 namespace ondes::qt {
 
 namespace {
-
-// Square, circle and rounded square stand centred in their box, their side the box's smaller one.
-bool keepsSquare(int shape) { return shape == 1 || shape == 3 || shape == 5; }
 
 // A rectangle's outline and fill, in whole pixels: a solid border is centred on the outline;
 // inside, it stays within the box.
@@ -33,27 +29,20 @@ void paintBox(Canvas& p, const QRect& box, int bw, bool inside, const QColor& bo
     }
 }
 
-// `box` is the shape's box in pixels.
-void paintShape(Canvas& p, const Shape& s, QRect box) {
-    if (keepsSquare(s.shape())) {
-        const int side = std::min(box.width(), box.height());
-        box = QRect(box.x() + (box.width() - side) / 2, box.y() + (box.height() - side) / 2, side, side);
-    }
-    if (s.shape() == 0 || s.shape() == 1) {
-        // Straight edges need no sprite: two or four plain fills.
-        const int bw = s.borderWidth();
-        if (bw > 0 && (s.rect().width / twipsPerPixel < bw || s.rect().height / twipsPerPixel < bw)) {
-            const bool inside = s.borderStyle() == 6;
-            const QRect outer = inside ? box : box.adjusted(-(bw / 2), -(bw / 2), bw / 2, bw / 2);
-            p.fill(thinStroke(s.rect(), bw, outer), toQColor(s.borderColor()));
-            return;
-        }
-        const QColor fill = toQColor(s.backColor());
-        paintBox(p, box, bw, s.borderStyle() == 6, toQColor(s.borderColor()), s.backStyle() == 1 ? &fill : nullptr);
+void paintShape(Canvas& p, const ShapeLook& s) {
+    const QRect box = toQRect(s.box);
+    if (!s.stroke.empty()) {  // thinner than its border: all outline
+        p.fill(toQRect(s.stroke), toQColor(s.borderColor));
         return;
     }
-    const MarkerKey key{s.shape(), box.width(), box.height(), s.backStyle(), s.borderStyle(),
-                        s.borderWidth(), s.backColor(), s.borderColor(), p.ratio()};
+    if (straightEdged(s.shape)) {
+        // Straight edges need no sprite: two or four plain fills.
+        const QColor fill = toQColor(s.backColor);
+        paintBox(p, box, s.borderWidth, s.borderStyle == 6, toQColor(s.borderColor), s.backStyle == 1 ? &fill : nullptr);
+        return;
+    }
+    const MarkerKey key{s.shape, box.width(), box.height(), s.backStyle, s.borderStyle,
+                        s.borderWidth, s.backColor, s.borderColor, p.ratio()};
     if (p.vector()) {  // a document keeps shapes, not pictures of them
         QPainter& q = p.painter();
         q.save();
@@ -66,10 +55,10 @@ void paintShape(Canvas& p, const Shape& s, QRect box) {
     p.draw(QPoint(box.x() - sp.margin, box.y() - sp.margin), sp.overlay);
 }
 
-void paintLine(Canvas& c, const Line& l) {
-    const QPoint a(px(l.x1()), px(l.y1())), b(px(l.x2()), px(l.y2()));
-    const int w = std::max(1, l.borderWidth());
-    const QColor colour = toQColor(l.borderColor());
+void paintLine(Canvas& c, const LineLook& l) {
+    const QPoint a(l.from.x, l.from.y), b(l.to.x, l.to.y);
+    const int w = l.width;
+    const QColor colour = toQColor(l.colour);
     // Level and upright lines are plain fills of the pixels a flat-capped pen covers: from
     // the first end up to the last, not including it, w wide with w / 2 of it before the line.
     if (!c.vector() && a != b && (a.y() == b.y() || a.x() == b.x())) {
@@ -87,34 +76,13 @@ void paintLine(Canvas& c, const Line& l) {
     p.drawLine(a, b);
 }
 
-void paintLabel(Canvas& c, const Label& l, const QRect& box) {
-    c.fill(box, toQColor(l.design().backColor));
+void paintLabel(Canvas& c, const LabelLook& l) {
+    const QRect box = toQRect(l.box);
+    c.fill(box, toQColor(l.backColor));
     QPainter& p = c.painter();
-    p.setPen(toQColor(l.design().foreColor));
-    p.setFont(toQFont(l.design().font));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCaption(l.design().caption, l.design().font));
-}
-
-}  // namespace
-
-void ContainerPainter::paintControl(Canvas& canvas, const Control& c, const QRect& box) {
-    switch (c.kind()) {
-        case Kind::Shape: paintShape(canvas, static_cast<const Shape&>(c), box); break;
-        case Kind::Line: paintLine(canvas, static_cast<const Line&>(c)); break;
-        case Kind::Label: paintLabel(canvas, static_cast<const Label&>(c), box); break;
-        default: break;
-    }
-}
-
-namespace {
-
-// The box in pixels of a shape or label; a line has none.
-QRect boxOf(const Control& c) {
-    switch (c.kind()) {
-        case Kind::Shape: return pxRect(static_cast<const Shape&>(c).rect());
-        case Kind::Label: return pxRect(static_cast<const Label&>(c).rect());
-        default: return {};
-    }
+    p.setPen(toQColor(l.foreColor));
+    p.setFont(toQFont(l.font));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shownCaption(l.caption, l.font));
 }
 
 // QRect::intersects, inline: it runs for every control and part.
@@ -125,41 +93,51 @@ bool meet(const QRect& a, const QRect& b) {
 
 }  // namespace
 
-void ContainerPainter::paint(QPainter& p) const {
+void ContainerPainter::paintLook(Canvas& canvas, const Look& look) {
+    if (const auto* s = std::get_if<ShapeLook>(&look)) {
+        paintShape(canvas, *s);
+    } else if (const auto* l = std::get_if<LineLook>(&look)) {
+        paintLine(canvas, *l);
+    } else if (const auto* t = std::get_if<LabelLook>(&look)) {
+        paintLabel(canvas, *t);
+    }
+}
+
+void ContainerPainter::paint(QPainter& p) {
     Canvas canvas(p);
-    for (const Control* c : controls_) {
-        if (c->visible()) paintControl(canvas, *c, boxOf(*c));
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        describe(*controls_[i], scale_, looks_[i]);
+        paintLook(canvas, looks_[i]);
     }
 }
 
 void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
                              const std::function<void(Canvas&, const QRect&)>& under) {
-    // Where each control stands and reaches, once for all the parts, and which reach each
-    // row of tiles: a part within one row looks only at those.
+    // What each control looks like and where it reaches, once for all the parts, and which
+    // reach each row of tiles: a part within one row looks only at those.
     reaches_.resize(controls_.size());
-    boxes_.resize(controls_.size());
     int rows = 0;
-    for (const QRect& part : parts) rows = std::max(rows, part.bottom() / ChangeTracker::tileHeight + 1);
+    for (const QRect& part : parts) rows = std::max(rows, part.bottom() / rowHeight + 1);
     byRow_.resize(static_cast<std::size_t>(rows));
     for (auto& row : byRow_) row.clear();
     for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const QRect r = reaches_[i] = reach(*controls_[i]);
-        if (r.isNull() || r.bottom() < 0) continue;
-        boxes_[i] = boxOf(*controls_[i]);
-        for (int row = std::max(0, r.top() / ChangeTracker::tileHeight); row <= std::min(rows - 1, r.bottom() / ChangeTracker::tileHeight); ++row) {
+        describe(*controls_[i], scale_, looks_[i]);
+        const QRect r = reaches_[i] = toQRect(reachOf(looks_[i]));
+        if (r.isEmpty() || r.bottom() < 0) continue;
+        for (int row = std::max(0, r.top() / rowHeight); row <= std::min(rows - 1, r.bottom() / rowHeight); ++row) {
             byRow_[row].push_back(static_cast<std::uint32_t>(i));
         }
     }
     for (const QRect& part : parts) {
         canvas.clipTo(part);
         under(canvas, part);
-        if (part.top() >= 0 && part.top() / ChangeTracker::tileHeight == part.bottom() / ChangeTracker::tileHeight) {
-            for (std::uint32_t i : byRow_[part.top() / ChangeTracker::tileHeight]) {
-                if (meet(reaches_[i], part)) paintControl(canvas, *controls_[i], boxes_[i]);
+        if (part.top() >= 0 && part.top() / rowHeight == part.bottom() / rowHeight) {
+            for (std::uint32_t i : byRow_[part.top() / rowHeight]) {
+                if (meet(reaches_[i], part)) paintLook(canvas, looks_[i]);
             }
         } else {
             for (std::size_t i = 0; i < controls_.size(); ++i) {
-                if (meet(reaches_[i], part)) paintControl(canvas, *controls_[i], boxes_[i]);
+                if (meet(reaches_[i], part)) paintLook(canvas, looks_[i]);
             }
         }
     }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "canvas.h"
+#include "screen/change_tracker.h"
 #include "screen/controls.h"
+#include "screen/looks.h"
 
 namespace ondes::qt {
 
@@ -20,19 +22,27 @@ namespace ondes::qt {
 /// 243 markers costs a few hundred fills and blits.
 class ContainerPainter {
 public:
-    explicit ContainerPainter(std::vector<const Control*> windowless) : controls_(std::move(windowless)) {}
+    /// The windowless controls of one container, in design order, drawn in pixels of `scale`.
+    explicit ContainerPainter(std::vector<const Control*> windowless, PixelScale scale = {})
+        : controls_(std::move(windowless)), scale_(scale), looks_(controls_.size()) {}
+    void setScale(const PixelScale& scale) { scale_ = scale; }
     /// Everything, in design order.
-    void paint(QPainter& p) const;
+    void paint(QPainter& p);
     /// Only `parts`, rectangle by rectangle: in each, first what lies under the controls, by
     /// `under`, then the controls that reach it.
     void paint(Canvas& c, std::span<const QRect> parts, const std::function<void(Canvas&, const QRect&)>& under);
 
 private:
-    static void paintControl(Canvas& canvas, const Control& c, const QRect& box);
+    /// A control is painted from its look alone, the one its changes are tracked by.
+    static void paintLook(Canvas& canvas, const Look& look);
+    /// Rows of the index of what reaches where: a part of the changes lies within one.
+    static constexpr int rowHeight = ChangeTracker::tileHeight;
 
     std::vector<const Control*> controls_;
+    PixelScale scale_;
     // Kept between calls, so that a step allocates nothing.
-    std::vector<QRect> reaches_, boxes_;
+    std::vector<Look> looks_;
+    std::vector<QRect> reaches_;
     std::vector<std::vector<std::uint32_t>> byRow_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "colours_fonts.h"
 #include "form_window.h"
+#include "pixels.h"
 #include "picture.h"
 #include "screen/experiment_screen.h"
 
@@ -103,7 +104,8 @@ void FrameWidget::updateChanges() {
         paintThroughQt();
         return;
     }
-    const QRegion changed = tracker_.takeChanges(size());
+    QRegion changed;
+    for (const PixelBox& r : tracker_.takeStrips(width(), height())) changed += toQRect(r);
     if (!changed.isEmpty()) update(changed);
 }
 
@@ -144,7 +146,11 @@ bool FrameWidget::present(std::span<const QRect> parts) {
     return true;
 }
 
-const std::vector<QRect>& FrameWidget::takeChangedTiles() { return tracker_.takeChangedTiles(size()); }
+const std::vector<QRect>& FrameWidget::takeChangedTiles() {
+    changedTiles_.clear();
+    for (const PixelBox& r : tracker_.takeTiles(width(), height())) changedTiles_.push_back(toQRect(r));
+    return changedTiles_;
+}
 
 void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts) {
     Canvas canvas(picture);

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "change_tracker.h"
 #include "container_painter.h"
 #include "shared_surface.h"
+#include "screen/change_tracker.h"
 #include "screen/controls.h"
 
 namespace ondes::qt {
@@ -59,6 +59,7 @@ private:
     const Frame& frame_;
     ChangeTracker tracker_;
     ContainerPainter painter_;
+    std::vector<QRect> changedTiles_;  // kept, so that a step allocates nothing
     bool holdsMarkers_ = false;
     bool detached_ = false;
     bool direct_ = false;

@@ -48,6 +48,7 @@ struct Font {
     float size = 8.25f;  ///< points; a point is 20 twips
     bool bold = false;
     bool symbol = false;  ///< symbol character set: the caption "l" reads as lambda
+    bool operator==(const Font&) const = default;
 };
 
 /// A rectangle in twips: left, top, width, height.

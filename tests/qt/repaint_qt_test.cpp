@@ -3,6 +3,7 @@
 #include "app/menu.h"
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
+#include "screen/form.h"
 
 namespace ondes::qt {
 namespace {
@@ -65,6 +66,45 @@ TEST_P(RegionRepaint, ATickThatChangesNothingPaintsNothing) {
         QCoreApplication::processEvents();
     }
     EXPECT_GT(frame->pictures(), pictures);
+}
+
+// A label's caption written after the window has painted: what the window holds shows the new
+// text, as a full repaint draws it, on the form itself and inside a frame.
+class CaptionedFrame final : public Form {
+public:
+    explicit CaptionedFrame(Toolkit& tk) : Form(tk, "CaptionedFrame", {.caption = "caption", .at = {0, 0, 6000, 4500}}) {
+        Frame& box = frame("Frame1", {.at = {300, 300, 4500, 3000}});
+        inFrame = &label("Label1", {.at = {600, 600, 2400, 375}, .caption = "vitesse", .font = fonts::sans12}, &box);
+        onForm = &label("Label2", {.at = {300, 3600, 2400, 375}, .caption = "vitesse", .font = fonts::sans12});
+    }
+    Label* inFrame;
+    Label* onForm;
+};
+
+struct CaptionRepaint : QtFixture {};
+
+TEST_F(CaptionRepaint, ACaptionChangeOnALabelRepaintsIt) {
+    CaptionedFrame f(tk);
+    FormWindow w(f, tk);
+    w.showInFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    auto held = [&] {
+        for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+        return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QRect inFrame = pxRect(f.inFrame->rect()).translated(pxRect(f.inFrame->container()->rect()).topLeft());
+    const QRect onForm = pxRect(f.onForm->rect());
+    const QImage before = held();
+    for (Label* l : {f.inFrame, f.onForm}) l->setCaption("vitesse : 12 m/s");
+    w.sync();
+    const QImage after = held();
+    const QImage full = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QRect& box : {inFrame, onForm}) {
+        SCOPED_TRACE(box.y());
+        EXPECT_NE(after.copy(box), before.copy(box));
+        EXPECT_EQ(after.copy(box), full.copy(box));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,
