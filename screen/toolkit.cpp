@@ -107,7 +107,11 @@ void Toolkit::tick(double now_ms) {
             if (t->enabled() && t->interval() > 0 && now_ms - t->lastFired_ >= t->interval()) due.emplace_back(f->serial_, t);
         }
     }
-    for (auto [serial, t] : due) {
+    for (const auto& entry : due) {
+        // Plain locals, not a structured binding: every compiler the program is built with
+        // captures these in the lambdas below.
+        const std::uint64_t serial = entry.first;
+        Timer* const t = entry.second;
         bool alive = std::any_of(loaded_.begin(), loaded_.end(), [&](Form* f) { return f->serial_ == serial; });
         if (!alive || !t->enabled()) continue;
         t->lastFired_ = now_ms;

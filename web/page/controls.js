@@ -1,0 +1,361 @@
+"use strict";
+// One form as the page shows it: frames with their canvases, buttons, option buttons, the
+// speed bar and labels as real HTML controls at the design's places, in its tab order. Input
+// reaches the program through `page.event`, one event at a time.
+var Ondes = window.Ondes || (window.Ondes = {});
+
+Ondes.FormView = class {
+  constructor(page, description, stage) {
+    this.page = page;
+    this.d = description;
+    this.id = description.id;
+    this.stage = stage;
+    this.controls = new Map();  // index -> {c: description, el, canvas, ...}
+    this.canvases = [];  // {index (-1: the form), c, canvas, revision}
+    stage.textContent = "";
+    stage.style.background = description.back;
+    document.title = description.caption || "Ondes mécaniques";
+
+    const formCanvas = document.createElement("canvas");
+    formCanvas.className = "form-canvas placed";
+    formCanvas.setAttribute("aria-hidden", "true");
+    stage.appendChild(formCanvas);
+    this.canvases.push({index: -1, c: null, canvas: formCanvas, revision: null});
+
+    for (const c of description.controls) {
+      const parent = c.in < 0 ? stage : this.controls.get(c.in).el;
+      const entry = {c, el: null};
+      switch (c.kind) {
+        case "frame": this.frame(entry); break;
+        case "label": this.label(entry); break;
+        case "button": this.button(entry); break;
+        case "option": this.option(entry); break;
+        case "scroll": this.scroll(entry); break;
+      }
+      entry.el.dataset.name = c.name;
+      entry.el.classList.add("placed");
+      parent.appendChild(entry.el);
+      this.controls.set(c.i, entry);
+    }
+    this.stateRevision = null;
+    this.sync();
+  }
+
+  // ---- Building ----
+
+  frame(e) {
+    const el = document.createElement("div");
+    el.className = "frame";
+    const canvas = document.createElement("canvas");
+    canvas.className = "placed";
+    canvas.setAttribute("aria-hidden", "true");
+    el.appendChild(canvas);
+    e.el = el;
+    e.canvas = canvas;
+    this.canvases.push({index: e.c.i, c: e.c, canvas, revision: null});
+    if (e.c.markers) Ondes.pictureMenu.attach(this.page, this, e);
+  }
+
+  label(e) {
+    const el = document.createElement("div");
+    el.className = "label";
+    el.textContent = e.c.caption;
+    el.style.background = e.c.back;
+    el.style.color = e.c.fore;
+    el.style.fontWeight = e.c.font.bold ? "bold" : "normal";
+    e.el = el;
+  }
+
+  static tabIndex(c) {
+    // The design's indices first, in order, then the rest in creation order: HTML's own rule
+    // for positive indices before zeros.
+    return c.tab >= 0 ? c.tab + 1 : 0;
+  }
+
+  static faces(el, face) {
+    const [r, g, b] = [1, 3, 5].map((i) => parseInt(face.substr(i, 2), 16));
+    const tone = (f) => "rgb(" + [r, g, b].map((v) => Math.min(255, Math.round(v * f))).join(",") + ")";
+    el.style.setProperty("--face", face);
+    el.style.setProperty("--light", tone(1.1));
+    el.style.setProperty("--dark", tone(1 / 1.5));
+  }
+
+  button(e) {
+    const el = document.createElement("button");
+    el.type = "button";
+    el.className = "button";
+    const text = document.createElement("span");
+    text.textContent = e.c.caption;
+    el.appendChild(text);
+    el.style.background = e.c.back;
+    el.style.fontWeight = e.c.font.bold ? "bold" : "normal";
+    Ondes.FormView.faces(el, e.c.back);
+    el.tabIndex = Ondes.FormView.tabIndex(e.c);
+    // One press is one Click: a tap, a click, Space or Enter all come as one click event.
+    el.addEventListener("click", () => this.page.event(() => this.page.m._ondes_click(this.id, e.c.i)));
+    e.el = el;
+  }
+
+  option(e) {
+    const el = document.createElement("label");
+    el.className = "option";
+    el.style.background = e.c.back;
+    el.style.color = e.c.fore;
+    el.style.fontWeight = e.c.font.bold ? "bold" : "normal";
+    const input = document.createElement("input");
+    input.type = "radio";
+    input.name = "ondes-" + this.id + "-" + e.c.in;  // a group: the options of one container
+    input.tabIndex = Ondes.FormView.tabIndex(e.c);
+    const text = document.createElement("span");
+    text.textContent = e.c.caption;
+    el.append(input, text);
+    // A click, a tap, Space or an arrow key of the group: one click, even on the chosen
+    // one, which brings its screen to the front as on the desktop.
+    input.addEventListener("click", () => this.page.event(() => this.page.m._ondes_click(this.id, e.c.i)));
+    e.el = el;
+    e.input = input;
+  }
+
+  scroll(e) {
+    const c = e.c;
+    const el = document.createElement("div");
+    el.className = "scroll";
+    const left = document.createElement("div"), right = document.createElement("div");
+    left.className = right.className = "arrow";
+    left.textContent = "\u25C0";
+    right.textContent = "\u25B6";
+    left.setAttribute("aria-hidden", "true");
+    right.setAttribute("aria-hidden", "true");
+    const input = document.createElement("input");
+    input.type = "range";
+    input.min = c.min;
+    input.max = c.max;
+    input.step = Math.max(1, c.small);
+    input.tabIndex = Ondes.FormView.tabIndex(c);
+    input.setAttribute("aria-label", "vitesse");
+    el.append(left, input, right);
+    e.el = el;
+    e.input = input;
+    const set = (v) => {
+      v = Math.max(c.min, Math.min(c.max, Math.round(v)));
+      if (v === Number(input.value) && v === e.value) return;
+      input.value = v;
+      e.value = v;
+      this.page.event(() => this.page.m._ondes_scroll(this.id, c.i, v));
+    };
+    input.addEventListener("input", () => set(Number(input.value)));
+    input.addEventListener("keydown", (ev) => {
+      // Page Up and Page Down move by the bar's large change, as on the desktop.
+      if (ev.key === "PageUp" || ev.key === "PageDown") {
+        ev.preventDefault();
+        set(e.value + (ev.key === "PageUp" ? 1 : -1) * c.large);
+      }
+    });
+    // Mouse, finger and pen alike (Pointer Events): the thumb follows a drag; a press on the
+    // trough moves by the large change towards it; the arrows by the small one, repeating
+    // while held.
+    input.addEventListener("pointerdown", (ev) => {
+      if (ev.button !== 0) return;
+      ev.preventDefault();
+      input.focus();
+      const track = input.getBoundingClientRect();
+      const thumb = track.height;  // a square thumb
+      const span = Math.max(1, track.width - thumb);
+      const at = (x) => c.min + ((x - track.left - thumb / 2) / span) * (c.max - c.min);
+      const thumbLeft = track.left + ((e.value - c.min) / Math.max(1, c.max - c.min)) * span;
+      if (ev.clientX >= thumbLeft && ev.clientX < thumbLeft + thumb) {
+        const grab = ev.clientX - thumbLeft - thumb / 2;
+        input.setPointerCapture(ev.pointerId);
+        const move = (m) => set(at(m.clientX - grab));
+        const end = () => {
+          input.removeEventListener("pointermove", move);
+          input.removeEventListener("pointerup", end);
+          input.removeEventListener("pointercancel", end);
+        };
+        input.addEventListener("pointermove", move);
+        input.addEventListener("pointerup", end);
+        input.addEventListener("pointercancel", end);
+      } else {
+        set(e.value + (ev.clientX < thumbLeft ? -1 : 1) * c.large);
+      }
+    });
+    const arrow = (button, direction) => {
+      button.addEventListener("pointerdown", (ev) => {
+        if (ev.button !== 0) return;
+        ev.preventDefault();
+        button.setPointerCapture(ev.pointerId);
+        button.classList.add("down");
+        set(e.value + direction * c.small);
+        let repeat = setTimeout(function again() {
+          set(e.value + direction * c.small);
+          repeat = setTimeout(again, 50);
+        }, 400);
+        const end = () => {
+          clearTimeout(repeat);
+          button.classList.remove("down");
+          button.removeEventListener("pointerup", end);
+          button.removeEventListener("pointercancel", end);
+        };
+        button.addEventListener("pointerup", end);
+        button.addEventListener("pointercancel", end);
+      });
+    };
+    arrow(left, -1);
+    arrow(right, 1);
+  }
+
+  // ---- After each event ----
+
+  /// Takes the program's state of the elements (boxes, visibility, values) when it moved, and
+  /// notes the canvases whose drawing changed. True when something is to be painted.
+  sync() {
+    const m = this.page.m;
+    const revision = m._ondes_state_revision(this.id);
+    let dirty = false;
+    if (revision !== this.stateRevision) {
+      this.stateRevision = revision;
+      const at = m._ondes_state(this.id) >> 2, n = m._ondes_length();
+      const numbers = m.HEAP32;
+      let moved = false;
+      for (let p = at; p < at + n; p += 7) {
+        const e = this.controls.get(numbers[p]);
+        const box = [numbers[p + 1], numbers[p + 2], numbers[p + 3], numbers[p + 4]];
+        if (!e.box || box.some((v, j) => v !== e.box[j])) moved = true;
+        e.box = box;
+        e.el.hidden = numbers[p + 5] === 0;
+        e.el.style.display = numbers[p + 5] === 0 ? "none" : "";
+        const value = numbers[p + 6];
+        if (e.c.kind === "option" && e.input.checked !== (value === 1)) e.input.checked = value === 1;
+        if (e.c.kind === "scroll" && e.value !== value) {
+          e.value = value;
+          e.input.value = value;
+        }
+      }
+      if (moved && this.layout) this.place(this.layout);
+    }
+    for (const k of this.canvases) {
+      const r = m._ondes_paint_revision(this.id, k.index);
+      if (r !== k.revision) {
+        k.revision = r;
+        k.dirty = true;
+        dirty = true;
+      }
+    }
+    return dirty;
+  }
+
+  /// Places every element for a layout, and makes the canvases as large as they show.
+  place(layout) {
+    this.layout = layout;
+    const stage = this.stage;
+    stage.style.left = layout.css(layout.originX);
+    stage.style.top = layout.css(layout.originY);
+    stage.style.width = layout.css(layout.device(this.d.w));
+    stage.style.height = layout.css(layout.device(this.d.h));
+    stage.style.setProperty("--s", layout.scale + "px");
+    stage.style.setProperty("--line", layout.line());
+    this.formDevice = {x: 0, y: 0, w: layout.device(this.d.w), h: layout.device(this.d.h)};
+    for (const e of this.controls.values()) {
+      const parent = e.c.in < 0 ? null : this.controls.get(e.c.in);
+      e.absX = (parent ? parent.absX : 0) + e.box[0];
+      e.absY = (parent ? parent.absY : 0) + e.box[1];
+      e.c.absX = e.absX;
+      e.c.absY = e.absY;
+      e.device = layout.deviceBox(e.absX, e.absY, e.box[2], e.box[3]);
+      const origin = parent ? parent.device : {x: 0, y: 0};
+      const s = e.el.style;
+      s.left = layout.css(e.device.x - origin.x);
+      s.top = layout.css(e.device.y - origin.y);
+      s.width = layout.css(e.device.w);
+      s.height = layout.css(e.device.h);
+      if (e.c.font) s.fontSize = e.c.font.px * layout.scale + "px";
+      if (e.c.kind === "scroll") {
+        // Arrows and thumb are square, as tall as the bar.
+        s.setProperty("--thumb", layout.css(e.device.h));
+        for (const a of e.el.querySelectorAll(".arrow")) a.style.width = layout.css(e.device.h);
+      }
+    }
+    for (const k of this.canvases) {
+      const box = k.index < 0 ? this.formDevice : this.controls.get(k.index).device;
+      if (k.canvas.width !== box.w) k.canvas.width = box.w;
+      if (k.canvas.height !== box.h) k.canvas.height = box.h;
+      k.canvas.style.width = layout.css(box.w);
+      k.canvas.style.height = layout.css(box.h);
+      k.dirty = true;
+    }
+  }
+
+  /// Repaints every canvas whose drawing changed since it was last painted.
+  paint() {
+    if (!this.layout) return;
+    for (const k of this.canvases) {
+      if (!k.dirty) continue;
+      k.dirty = false;
+      this.paintCanvas(k, k.canvas.getContext("2d"), this.layout);
+    }
+  }
+
+  paintCanvas(k, ctx, layout) {
+    const m = this.page.m;
+    const at = m._ondes_paint(this.id, k.index) >> 2, n = m._ondes_length();
+    const ops = m.HEAP32.subarray(at, at + n);
+    if (k.index < 0) {
+      this.page.painter.paint(ctx, layout, 0, 0, 0, 0, ops, (fill) => fill(0, 0, this.d.w, this.d.h, this.d.back));
+      return;
+    }
+    const e = this.controls.get(k.index);
+    const device = layout === this.layout ? e.device : layout.deviceBox(e.absX, e.absY, e.box[2], e.box[3]);
+    this.page.painter.paint(ctx, layout, e.absX, e.absY, device.x, device.y, ops, (fill) =>
+      Ondes.paintFrameUnder(ctx, layout, Object.assign({box: e.box}, e.c), device.x, device.y, fill));
+  }
+
+  /// The frame's picture as the desktop saves it: its design size, one pixel a design pixel,
+  /// with the labels it holds.
+  picture(frameIndex) {
+    const e = this.controls.get(frameIndex);
+    const canvas = document.createElement("canvas");
+    canvas.width = e.box[2];
+    canvas.height = e.box[3];
+    const layout = new Ondes.Layout(this.d.w, this.d.h, this.d.w, this.d.h, 1);
+    const ctx = canvas.getContext("2d");
+    this.paintCanvas(this.canvases.find((k) => k.index === frameIndex), ctx, layout);
+    for (const l of this.controls.values()) {
+      if (l.c.kind !== "label" || l.c.in !== frameIndex || l.el.hidden) continue;
+      Ondes.drawLabel(ctx, l, l.box[0], l.box[1]);
+    }
+    return canvas;
+  }
+
+  find(name) {
+    for (const e of this.controls.values()) if (e.c.name === name) return e;
+    return null;
+  }
+};
+
+/// A label's text on a canvas, top left, wrapped at word boundaries within its box.
+Ondes.drawLabel = function (ctx, l, x, y) {
+  const [, , w, h] = l.box;
+  ctx.fillStyle = l.c.back;
+  ctx.fillRect(x, y, w, h);
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(x, y, w, h);
+  ctx.clip();
+  ctx.font = (l.c.font.bold ? "bold " : "") + l.c.font.px + 'px "Liberation Sans"';
+  ctx.fillStyle = l.c.fore;
+  ctx.textBaseline = "top";
+  const lineHeight = Math.round(l.c.font.px * 1.149);
+  let line = "", top = y;
+  for (const word of l.c.caption.split(" ")) {
+    const tried = line ? line + " " + word : word;
+    if (line && ctx.measureText(tried).width > w) {
+      ctx.fillText(line, x, top);
+      top += lineHeight;
+      line = word;
+    } else {
+      line = tried;
+    }
+  }
+  if (line) ctx.fillText(line, x, top);
+  ctx.restore();
+};

@@ -1,0 +1,209 @@
+"use strict";
+// The page: starts the program on Form1, or on the form named after # in the address, shows
+// the form in front, hands it each event one at a time, then shows what changed, painting at
+// most once per displayed frame.
+var Ondes = window.Ondes || (window.Ondes = {});
+
+Ondes.Page = class {
+  constructor(module) {
+    this.m = module;
+    this.stage = document.getElementById("stage");
+    this.painter = new Ondes.Painter();
+    this.view = null;
+    this.firstPicture = null;
+    this.clock = new Ondes.StepClock(Ondes.browserFrames, (due) => this.step(due), () => this.paint());
+    addEventListener("resize", () => this.relayout());
+    // A change of devicePixelRatio (browser zoom, another screen) comes as a resize too, but
+    // not always: watch the resolution itself.
+    const watchRatio = () => {
+      matchMedia("(resolution: " + devicePixelRatio + "dppx)").addEventListener("change", () => {
+        this.relayout();
+        watchRatio();
+      }, {once: true});
+    };
+    watchRatio();
+    document.addEventListener("visibilitychange", () => this.clock.setHidden(document.hidden));
+    this.clock.hidden = document.hidden;
+    addEventListener("hashchange", () => this.start());
+    // A double click outside the design: the browser's full screen, for a projector.
+    document.addEventListener("dblclick", (ev) => {
+      if (this.stage.contains(ev.target) && ev.target !== this.stage) return;
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+    });
+    this.start();
+  }
+
+  /// The program afresh, on the form the address names.
+  start() {
+    const name = decodeURIComponent(location.hash.replace(/^#/, ""));
+    this.m.ccall("ondes_start", null, ["string"], [name]);
+    this.sync();
+  }
+
+  /// Runs one input event in the program, then shows what it changed.
+  event(handler) {
+    if (this.ended) return;
+    handler();
+    this.sync();
+  }
+
+  step(due) {
+    this.m._ondes_tick(due);
+    this.sync();
+  }
+
+  /// After an event: the form in front, its elements' state, what is to be repainted, whether
+  /// the clock runs.
+  sync() {
+    const m = this.m;
+    if (m._ondes_ended()) {
+      this.showEnded();
+      return;
+    }
+    const front = m._ondes_front();
+    if (!this.view || this.view.id !== front) {
+      Ondes.pictureMenu.close();
+      const focused = this.view && this.stage.contains(document.activeElement);
+      this.view = front ? new Ondes.FormView(this, JSON.parse(m.UTF8ToString(m._ondes_describe(front))), this.stage) : null;
+      if (this.view) this.view.place(this.layoutFor(this.view));
+      if (focused) document.body.focus();
+    } else {
+      this.view.sync();
+    }
+    this.clock.setRunning(m._ondes_running() === 1);
+    this.clock.request();
+  }
+
+  layoutFor(view) {
+    return new Ondes.Layout(view.d.w, view.d.h, innerWidth, innerHeight, devicePixelRatio || 1);
+  }
+
+  relayout() {
+    if (!this.view) return;
+    this.view.place(this.layoutFor(this.view));
+    this.clock.request();
+  }
+
+  paint() {
+    if (!this.view) return;
+    this.view.paint();
+    if (this.firstPicture === null) {
+      this.firstPicture = performance.now();
+      performance.mark("ondes-first-picture");
+    }
+  }
+
+  /// A page cannot close its tab: it says the program has ended, and offers to start again.
+  showEnded() {
+    if (this.ended) return;
+    this.ended = true;
+    this.view = null;
+    this.clock.setRunning(false);
+    Ondes.pictureMenu.close();
+    const stage = this.stage;
+    stage.textContent = "";
+    stage.removeAttribute("style");
+    document.title = "Ondes mécaniques";
+    const box = document.createElement("div");
+    box.className = "ended";
+    const text = document.createElement("p");
+    text.textContent = "Le programme est terminé.";
+    const again = document.createElement("button");
+    again.type = "button";
+    again.textContent = "Relancer le programme";
+    again.addEventListener("click", () => {
+      box.remove();
+      this.ended = false;
+      this.start();
+    });
+    box.append(text, again);
+    document.body.appendChild(box);
+    again.focus();
+  }
+};
+
+// ---- For tests and measurements: the program's state, and frames driven by hand ----
+Ondes.testing = {
+  /// From now on frames come only from frame(time): a simulated display and clock.
+  manualClock(start) {
+    const page = Ondes.page, frames = new Ondes.ManualFrames(start || 0);
+    page.clock.env = frames;
+    page.clock.pending = null;
+    page.clock.hidden = false;
+    if (page.clock.running) page.clock.due = frames.now() + page.clock.period;
+    page.clock.request();
+    this.frames = frames;
+  },
+  frame(time) {
+    this.frames.frame(time);
+  },
+  /// The form in front, its simulation clock, the steps taken, whether its timer runs.
+  state() {
+    const page = Ondes.page, m = page.m;
+    if (page.ended) return {ended: true};
+    return {
+      form: page.view ? page.view.d.name : null,
+      clock: page.view ? m._ondes_clock(page.view.id) : 0,
+      steps: page.clock.steps,
+      running: m._ondes_running() === 1,
+      scale: page.view && page.view.layout ? page.view.layout.scale : 0,
+    };
+  },
+  /// A press of the named control through the program, as a click would make it.
+  click(name) {
+    const page = Ondes.page, e = page.view.find(name);
+    if (!e) throw new Error("no control " + name);
+    page.event(() => page.m._ondes_click(page.view.id, e.c.i));
+  },
+  setSpeed(value) {
+    const page = Ondes.page, e = page.view.find("HScroll1");
+    page.event(() => page.m._ondes_scroll(page.view.id, e.c.i, value));
+  },
+  /// Paints what changed now, as the next frame would.
+  paint() {
+    Ondes.page.paint();
+  },
+  /// The named frame's canvas as a PNG data URL.
+  canvas(name) {
+    const e = Ondes.page.view.find(name || "Frame1");
+    return e.canvas.toDataURL("image/png");
+  },
+  /// The boxes, in the frame's pixels, of the round markers drawn in it and of its slanted
+  /// lines: where anti-aliasing may make pixels differ from another painter's.
+  smoothBoxes(name) {
+    const page = Ondes.page, m = page.m, e = page.view.find(name || "Frame1");
+    const at = m._ondes_paint(page.view.id, e.c.i) >> 2, n = m._ondes_length();
+    const ops = Array.from(m.HEAP32.subarray(at, at + n)), boxes = [];
+    for (let i = 0; i < ops.length;) {
+      if (ops[i] === Ondes.Op.fill) i += 6;
+      else if (ops[i] === Ondes.Op.round) {
+        const margin = ops[i + 10] + 1;
+        boxes.push([ops[i + 1] - margin, ops[i + 2] - margin, ops[i + 3] + 2 * margin, ops[i + 4] + 2 * margin]);
+        i += 11;
+      } else {
+        const [x1, y1, x2, y2, w] = ops.slice(i + 1, i + 6);
+        boxes.push([Math.min(x1, x2) - w - 1, Math.min(y1, y2) - w - 1, Math.abs(x2 - x1) + 2 * w + 2, Math.abs(y2 - y1) + 2 * w + 2]);
+        i += 7;
+      }
+    }
+    return boxes;
+  },
+  /// The picture the page would save of the named frame, as a PNG data URL, and its name.
+  picture(name) {
+    const page = Ondes.page, e = page.view.find(name || "Frame1");
+    return {
+      name: Ondes.pictureName(page.view.d.caption, page.m._ondes_clock(page.view.id)) + ".png",
+      png: page.view.picture(e.c.i).toDataURL("image/png"),
+    };
+  },
+  /// The bytes the program's memory takes.
+  memory() {
+    return Ondes.page.m.HEAP8.length;
+  },
+};
+
+Ondes.ready = createOndes().then((module) => {
+  Ondes.page = new Ondes.Page(module);
+  return Ondes.page;
+});

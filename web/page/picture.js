@@ -1,0 +1,111 @@
+"use strict";
+// A right click, or a long press of a finger or pen, on a frame of markers: "Copier l'image"
+// (the Clipboard API, where the browser allows it) and "Enregistrer l'image…" (a PNG named as
+// the desktop names it). The animation goes on meanwhile.
+var Ondes = window.Ondes || (window.Ondes = {});
+
+/// "propagation - t = 1,25": the screen's caption and its clock, three decimals at most,
+/// with the French decimal comma.
+Ondes.pictureName = function (caption, clock) {
+  let t = clock.toFixed(3);
+  t = t.replace(/0+$/, "").replace(/\.$/, "").replace(".", ",");
+  return (caption + " - t = " + t).replace(/\//g, "-");
+};
+
+Ondes.pictureMenu = {
+  open: null,
+
+  attach(page, view, frame) {
+    const el = frame.el;
+    el.addEventListener("contextmenu", (ev) => {
+      ev.preventDefault();
+      this.show(page, view, frame, ev.clientX, ev.clientY);
+    });
+    // A long press of a finger or pen; a press that moves is no long press.
+    el.addEventListener("pointerdown", (ev) => {
+      if (ev.pointerType === "mouse") return;
+      const x = ev.clientX, y = ev.clientY;
+      const timer = setTimeout(() => this.show(page, view, frame, x, y), 600);
+      const cancel = (m) => {
+        if (m.type === "pointermove" && Math.hypot(m.clientX - x, m.clientY - y) < 10) return;
+        clearTimeout(timer);
+        el.removeEventListener("pointermove", cancel);
+        el.removeEventListener("pointerup", cancel);
+        el.removeEventListener("pointercancel", cancel);
+      };
+      el.addEventListener("pointermove", cancel);
+      el.addEventListener("pointerup", cancel);
+      el.addEventListener("pointercancel", cancel);
+    });
+  },
+
+  close() {
+    if (!this.open) return;
+    this.open.remove();
+    this.open = null;
+  },
+
+  show(page, view, frame, x, y) {
+    this.close();
+    const menu = document.createElement("div");
+    menu.className = "picture-menu";
+    menu.setAttribute("role", "menu");
+    const item = (text, action, enabled) => {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.setAttribute("role", "menuitem");
+      b.textContent = text;
+      b.disabled = !enabled;
+      b.addEventListener("click", () => {
+        this.close();
+        action();
+      });
+      menu.appendChild(b);
+      return b;
+    };
+    // Taken when chosen, so that the picture is of that moment.
+    const picture = () => {
+      const name = Ondes.pictureName(view.d.caption, page.m._ondes_clock(view.id));
+      return {name, canvas: view.picture(frame.c.i)};
+    };
+    const canCopy = !!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem);
+    const first = item("Copier l'image", () => {
+      const {canvas} = picture();
+      const blob = new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
+      navigator.clipboard.write([new ClipboardItem({"image/png": blob})]).catch(() => {});
+    }, canCopy);
+    item("Enregistrer l'image…", () => {
+      const {name, canvas} = picture();
+      canvas.toBlob((blob) => {
+        const a = document.createElement("a");
+        a.href = URL.createObjectURL(blob);
+        a.download = name + ".png";
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+      }, "image/png");
+    }, true);
+    document.body.appendChild(menu);
+    const r = menu.getBoundingClientRect();
+    menu.style.left = Math.min(x, innerWidth - r.width) + "px";
+    menu.style.top = Math.min(y, innerHeight - r.height) + "px";
+    this.open = menu;
+    (canCopy ? first : menu.lastChild).focus();
+    menu.addEventListener("keydown", (ev) => {
+      if (ev.key === "Escape") this.close();
+      if (ev.key === "ArrowDown" || ev.key === "ArrowUp") {
+        ev.preventDefault();
+        const items = [...menu.querySelectorAll("button:not(:disabled)")];
+        const i = items.indexOf(document.activeElement);
+        items[(i + (ev.key === "ArrowDown" ? 1 : items.length - 1)) % items.length].focus();
+      }
+    });
+    const away = (ev) => {
+      if (menu.contains(ev.target)) return;
+      this.close();
+      document.removeEventListener("pointerdown", away, true);
+    };
+    document.addEventListener("pointerdown", away, true);
+  },
+};

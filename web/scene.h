@@ -1,0 +1,27 @@
+/** \file scene.h
+ *  \brief A form as the page builds it: its controls, their kinds, boxes, captions, colours,
+ *  fonts and tab order, as JSON once when it is shown; then, after each event, the state
+ *  that may change (boxes, visibility, values) as plain integers.
+ */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/toolkit.h"
+
+namespace ondes::web {
+
+/// The form's design as a JSON object, its size the display's when it is maximized. Boxes are in whole logical pixels, relative to the
+/// control's container; a control's container is the index of that frame, -1 for the form.
+std::string describe(const Form& form, int id, Size display);
+
+/// For every control the page shows as an element (frame, button, option, scroll bar, label),
+/// seven integers: index, x, y, w, h, visible, value (an option's 0 or 1, the bar's value).
+void state(const Form& form, std::vector<std::int32_t>& out);
+
+/// Moves whenever something `state` reports may have changed.
+std::uint64_t stateRevision(const Form& form);
+
+}  // namespace ondes::web
