@@ -169,25 +169,24 @@ Ondes.testing = {
     const e = Ondes.page.view.find(name || "Frame1");
     return e.canvas.toDataURL("image/png");
   },
-  /// The boxes, in the frame's pixels, of the round markers drawn in it and of its slanted
-  /// lines: where anti-aliasing may make pixels differ from another painter's.
-  smoothBoxes(name) {
+  /// What is drawn smooth (anti-aliased) in the named frame, in its pixels: each round
+  /// marker's box, shape, border width and style, and each slanted line's ends and width.
+  smoothParts(name) {
     const page = Ondes.page, m = page.m, e = page.view.find(name || "Frame1");
     const at = m._ondes_paint(page.view.id, e.c.i) >> 2, n = m._ondes_length();
-    const ops = Array.from(m.HEAP32.subarray(at, at + n)), boxes = [];
+    const ops = Array.from(m.HEAP32.subarray(at, at + n)), rounds = [], lines = [];
     for (let i = 0; i < ops.length;) {
-      if (ops[i] === Ondes.Op.fill) i += 6;
-      else if (ops[i] === Ondes.Op.round) {
-        const margin = ops[i + 10] + 1;
-        boxes.push([ops[i + 1] - margin, ops[i + 2] - margin, ops[i + 3] + 2 * margin, ops[i + 4] + 2 * margin]);
+      if (ops[i] === Ondes.Op.fill) {
+        i += 6;
+      } else if (ops[i] === Ondes.Op.round) {
+        rounds.push({box: ops.slice(i + 1, i + 5), shape: ops[i + 5], borderStyle: ops[i + 9], borderWidth: ops[i + 10]});
         i += 11;
       } else {
-        const [x1, y1, x2, y2, w] = ops.slice(i + 1, i + 6);
-        boxes.push([Math.min(x1, x2) - w - 1, Math.min(y1, y2) - w - 1, Math.abs(x2 - x1) + 2 * w + 2, Math.abs(y2 - y1) + 2 * w + 2]);
+        lines.push({ends: ops.slice(i + 1, i + 5), width: ops[i + 5]});
         i += 7;
       }
     }
-    return boxes;
+    return {rounds, lines};
   },
   /// The picture the page would save of the named frame, as a PNG data URL, and its name.
   picture(name) {

@@ -1,0 +1,498 @@
+"""The web page in headless Chromium, driven as a person drives it: the tour of every screen,
+its pictures against the desktop program's, the step clock, the keyboard and touch, memory.
+
+ONDES_WEB_PAGE: the built page's folder; ONDES_BIN: the desktop program, for its pictures.
+Run one group: page_test.py Tour (or Pictures, Clock, Input, Memory).
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+PAGE = os.path.abspath(os.environ.get("ONDES_WEB_PAGE", "build-web/page"))
+ONDES = os.environ.get("ONDES_BIN", "build/ondes")
+URL = "file://" + PAGE + "/index.html"
+
+# The nine screens, by the menu entry that opens each, with its step button and speed bar.
+SCREENS = [
+    ("Form2", "Ebranlement"), ("Form1", "Propagation d'une onde transversale"),
+    ("Form3", "Propagation d'une onde longitudinale"), ("Form5", "Réfexion d'un ébranlement sur une extrémité fixe"),
+    ("Form6", "Réflexion d'un signal sur une extrémité libre"),
+    ("sup_ondes2", "Ebranlement de 2 signaux sinusoïdaux et superposition"),
+    ("sup_signal", "Superposition constructive de 2 signaux"), ("Form4", "Superposition destructive de 2 signaux"),
+    ("sup_ondes", "Superposition de deux ondes sinusoïdales transversales"),
+]
+SUPERPOSITION = {"sup_signal", "Form4", "sup_ondes", "sup_ondes2"}
+VIEWS = ["Onde 1", "Onde 2", "Onde 1 et onde 2", "Superposition", "Onde 1 + onde 2 + superposition"]
+
+
+# The commands' names differ from screen to screen, as their designs name them.
+COMMANDS = {
+    "start": ("cmd_depart", "depart_cmd"), "stop": ("cmd_arret", "arret_cmd"),
+    "step": ("cmd_pasàpas", "Cmd_pasàpas"), "menu": ("Cmd_menu", "cmd_menu", "fin_cmd"),
+}
+
+
+def step_button(screen):
+    return "cmd_pasàpas" if screen == "Form1" else "Cmd_pasàpas"
+
+
+def control(name):
+    return '#stage [data-name="%s"]' % name
+
+
+class PageTest(unittest.TestCase):
+    browser = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.exists(os.path.join(PAGE, "index.html")):
+            raise RuntimeError("no page at %s: build it with scripts/build-web" % PAGE)
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.browser:
+            cls.browser.close()
+
+    def open(self, screen=""):
+        b = self.browser
+        b.page("Page.navigate", {"url": "about:blank"})
+        b.open(URL + ("#" + screen if screen else ""))
+        b.events.clear()
+
+    def state(self):
+        return self.browser.evaluate("Ondes.testing.state()")
+
+    def wait_for(self, condition, what, seconds=5):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if condition():
+                return
+            time.sleep(0.02)
+        self.fail("waited in vain for " + what)
+
+    def next_frame(self):
+        self.browser.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))")
+
+    def click_caption(self, caption):
+        """A click on the control that shows that caption, as a mouse gives it."""
+        b = self.browser
+        box = b.evaluate("""(() => {
+            for (const el of document.querySelectorAll('#stage .placed')) {
+              if (el.textContent.trim() === %s && !el.hidden) {
+                const r = el.getBoundingClientRect();
+                return [r.left + r.width / 2, r.top + r.height / 2];
+              }
+            }
+            return null; })()""" % json.dumps(caption))
+        self.assertIsNotNone(box, "no control shows " + caption)
+        b.mouse_click(*box)
+
+    def click_command(self, command):
+        """A mouse click on the screen's start, stop, step or menu button."""
+        b = self.browser
+        name = b.evaluate("%s.find((n) => Ondes.page.view.find(n))" % json.dumps(COMMANDS[command]))
+        self.assertIsNotNone(name, "no %s button" % command)
+        b.click(control(name))
+
+    def rounds_drawn(self):
+        return len(self.browser.evaluate("Ondes.testing.smoothParts('Frame1').rounds"))
+
+    def assert_clean(self):
+        b = self.browser
+        self.assertEqual(b.errors(), [])
+        page_files = "file://" + PAGE + "/"
+        foreign = [u[:120] for u in b.requests() if not (u.startswith(page_files) or u.startswith("data:"))]
+        self.assertEqual(foreign, [], "requests beyond the page's own files")
+
+
+class Tour(PageTest):
+    """Every screen reached from the menu by clicks, and its commands."""
+
+    def exercise(self, screen):
+        b = self.browser
+        speed = lambda: b.evaluate("Ondes.page.view.find('HScroll1').value")  # noqa: E731
+        # "départ": the timer runs and steps come.
+        self.click_command("start")
+        self.wait_for(lambda: self.state()["running"], screen + " running")
+        first = self.state()["clock"]
+        self.wait_for(lambda: self.state()["clock"] != first, screen + " stepping")
+        # "arrêt": no step any more.
+        self.click_command("stop")
+        self.assertFalse(self.state()["running"])
+        stopped = self.state()["clock"]
+        time.sleep(0.1)
+        self.assertEqual(self.state()["clock"], stopped)
+        # "pas à pas": exactly one step, and the timer stays off.
+        before = self.state()["steps"]
+        self.click_command("step")
+        self.assertNotEqual(self.state()["clock"], stopped)
+        self.assertFalse(self.state()["running"])
+        self.assertEqual(self.state()["steps"], before)  # a click, not the clock
+        # The speed bar: its right arrow adds one.
+        v = speed()
+        arrow = b.evaluate("(() => { const r = document.querySelector('%s .arrow:last-child')"
+                           ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()"
+                           % control("HScroll1"))
+        b.mouse_click(*arrow)
+        self.assertEqual(speed(), v + 1)
+        if screen in SUPERPOSITION:
+            # Each view is chosen, and shows its own picture (the pictures test compares them
+            # with the desktop's).
+            pictures = set()
+            for view in VIEWS:
+                self.click_caption(view)
+                checked = b.evaluate("[...document.querySelectorAll('#stage input[type=radio]:checked')]"
+                                     ".map((e) => e.parentElement.textContent)")
+                self.assertEqual(checked, [view])
+                self.next_frame()
+                pictures.add(b.evaluate("Ondes.testing.canvas('Frame1')"))
+            self.assertEqual(len(pictures), len(VIEWS))
+        # The frame shows what the model holds, after a frame.
+        self.next_frame()
+        self.click_command("menu")
+        self.assertEqual(self.state()["form"], "menu")
+
+    def test_every_screen_from_the_menu_and_the_way_out(self):
+        self.open()
+        self.assertEqual(self.state()["form"], "Form1")
+        self.assertEqual(self.browser.evaluate("document.title"), "propagation")
+        self.exercise("Form1")
+        for screen, entry in SCREENS:
+            with self.subTest(screen=screen):
+                self.click_caption(entry)
+                self.assertEqual(self.state()["form"], screen)
+                self.exercise(screen)
+        self.click_caption("Sortie du programme")
+        self.assertTrue(self.state()["ended"])
+        b = self.browser
+        self.assertIn("Le programme est terminé.", b.evaluate("document.body.innerText"))
+        b.click(".ended button")
+        self.assertEqual(self.state()["form"], "Form1")
+        self.assert_clean()
+
+    def test_the_address_names_the_first_screen(self):
+        for screen, expected in (("sup_ondes", "sup_ondes"), ("menu", "menu"), ("nothing", "Form1")):
+            with self.subTest(screen=screen):
+                self.open(screen)
+                self.assertEqual(self.state()["form"], expected)
+        self.assert_clean()
+
+    def test_the_design_fits_the_tab(self):
+        b = self.browser
+        self.open()
+        for (w, h, ratio), scale in (((800, 600, 1), 1), ((1920, 1080, 1), 1.8), ((640, 600, 2), 0.8)):
+            with self.subTest(size=(w, h, ratio)):
+                b.resize(w, h, ratio)
+                self.wait_for(lambda: abs(self.state()["scale"] - scale) < 1e-9, "scale %g" % scale)
+                self.next_frame()
+                # The frame's canvas has a pixel for every device pixel it covers.
+                canvas = b.evaluate("(() => { const c = document.querySelector('%s canvas'), r = c.getBoundingClientRect();"
+                                    " return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio]; })()"
+                                    % control("Frame1"))
+                self.assertEqual(canvas[0], round(canvas[2]))
+                self.assertEqual(canvas[1], round(canvas[3]))
+                self.assertAlmostEqual(canvas[0], 784 * scale * ratio, delta=1)
+        b.resize(800, 600, 1)
+        self.assert_clean()
+
+
+def desktop_picture(screen, steps, speed, path, view=0):
+    views = ["--vue", str(view)] if view else []
+    subprocess.run([ONDES, "--image", screen, "--pas", str(steps), "--vitesse", str(speed), "-o", path] + views, check=True,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL)
+
+
+class Pictures(PageTest):
+    """The frame read back from the canvas against `ondes --image` of the same state.
+
+    Every pixel is equal, but on the rims of round markers (and along slanted lines): two
+    anti-aliasing rasterisers, Qt's and the browser's, give an edge pixel slightly different
+    coverage. There a pixel may differ by at most 40 % of the full range per channel, and only
+    within a pixel and a half of the outline's band, never in a marker's inside or far from it.
+    """
+
+    TOLERANCE = 102  # of 255: 40 %
+
+    def rim(self, x, y, r):
+        bx, by, bw, bh = r["box"]
+        pen = r["borderWidth"]
+        if r["shape"] not in (2, 3):  # rounded boxes: their corners' curves, in their box
+            return bx - pen - 1 <= x < bx + bw + pen + 1 and by - pen - 1 <= y < by + bh + pen + 1
+        cx, cy, rx, ry = bx + bw / 2, by + bh / 2, bw / 2, bh / 2
+        if r["borderStyle"] == 6:
+            rx, ry = rx - pen / 2, ry - pen / 2
+        px, py = x + 0.5 - cx, y + 0.5 - cy
+        distance = math.hypot(px / rx, py / ry) * (rx + ry) / 2 - (rx + ry) / 2
+        return abs(distance) <= pen / 2 + 1.5
+
+    def near_line(self, x, y, line):
+        x1, y1, x2, y2 = line["ends"]
+        length = math.hypot(x2 - x1, y2 - y1)
+        t = max(0, min(1, ((x + 0.5 - x1) * (x2 - x1) + (y + 0.5 - y1) * (y2 - y1)) / (length * length)))
+        return math.hypot(x + 0.5 - x1 - t * (x2 - x1), y + 0.5 - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5
+
+    def compare(self, screen, steps, speed, folder, view=0):
+        from PIL import Image, ImageChops
+        b = self.browser
+        self.open(screen)
+        b.evaluate("Ondes.testing.setSpeed(%d)" % speed)
+        if view:
+            b.evaluate("Ondes.testing.click('Option%d')" % view)
+        b.evaluate("for (let i = 0; i < %d; ++i) Ondes.testing.click(%s); Ondes.testing.paint(); 0"
+                   % (steps, json.dumps(step_button(screen))))
+        web = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+        path = os.path.join(folder, "%s-%d-%d-%d.png" % (screen, steps, speed, view))
+        desktop_picture(screen, steps, speed, path, view)
+        desktop = Image.open(path).convert("RGB")
+        self.assertEqual(web.size, desktop.size)
+        parts = b.evaluate("Ondes.testing.smoothParts('Frame1')")
+        difference = ImageChops.difference(web, desktop)
+        box = difference.getbbox()
+        if box is None:
+            return 0
+        pixels = difference.load()
+        differing = 0
+        for y in range(box[1], box[3]):
+            for x in range(box[0], box[2]):
+                d = max(pixels[x, y])
+                if d == 0:
+                    continue
+                differing += 1
+                smooth = any(self.rim(x, y, r) for r in parts["rounds"]) or any(self.near_line(x, y, l) for l in parts["lines"])
+                self.assertTrue(smooth, "%s: pixel %d,%d differs by %d away from any rim" % (screen, x, y, d))
+                self.assertLessEqual(d, self.TOLERANCE, "%s: pixel %d,%d on a rim" % (screen, x, y))
+        return differing
+
+    def test_every_screen_as_the_desktop_draws_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for screen, _ in SCREENS:
+                design = self.design_speed(screen)
+                for steps, speed in ((0, design), (7, design), (40, 50)):
+                    with self.subTest(screen=screen, steps=steps, speed=speed):
+                        self.compare(screen, steps, speed, folder)
+                if screen in SUPERPOSITION:
+                    for view in range(1, 5):
+                        with self.subTest(screen=screen, view=view):
+                            self.compare(screen, 40, 50, folder, view)
+        self.assert_clean()
+
+    def test_a_fault_in_the_drawing_is_caught(self):
+        # A marker drawn one pixel off is no anti-aliasing difference.
+        b = self.browser
+        with tempfile.TemporaryDirectory() as folder:
+            self.open("Form2")
+            b.evaluate("""(() => { const paint = Ondes.Painter.prototype.paint;
+                Ondes.Painter.prototype.paint = function (ctx, layout, baseX, baseY, devX, devY, ops, under) {
+                  return paint.call(this, ctx, layout, baseX + 1, baseY, devX, devY, ops, under); }; })()""")
+            b.evaluate("Ondes.testing.setSpeed(50); for (let i = 0; i < 7; ++i) Ondes.testing.click('Cmd_pasàpas'); 0")
+            b.evaluate("Ondes.page.view.place(Ondes.page.view.layout); Ondes.testing.paint()")
+            web = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+            path = os.path.join(folder, "shifted.png")
+            desktop_picture("Form2", 7, 50, path)
+            from PIL import Image, ImageChops
+            self.assertIsNotNone(ImageChops.difference(web, Image.open(path).convert("RGB")).getbbox())
+
+    def test_picture_names(self):
+        cases = [("propagation", 1.25, "propagation - t = 1,25"), ("ébranlement", 3, "ébranlement - t = 3"),
+                 ("a/b", 0.1234, "a-b - t = 0,123"), ("x", 0, "x - t = 0"), ("x", 2.5, "x - t = 2,5")]
+        self.open()
+        for caption, clock, name in cases:
+            with self.subTest(caption=caption, clock=clock):
+                self.assertEqual(self.browser.evaluate("Ondes.pictureName(%s, %r)" % (json.dumps(caption), clock)), name)
+
+    def design_speed(self, screen):
+        self.open(screen)
+        return self.browser.evaluate("Ondes.page.view.find('HScroll1').value")
+
+    def test_the_saved_picture_is_the_frame_named_as_on_the_desktop(self):
+        b = self.browser
+        self.open("Form5")
+        with tempfile.TemporaryDirectory() as folder:
+            b.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+            b.evaluate("Ondes.testing.setSpeed(50); for (let i = 0; i < 30; ++i) Ondes.testing.click('Cmd_pasàpas'); 0")
+            x, y = b.centre(control("Frame1"))
+            b.mouse_click(x, y, "right")
+            items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
+            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…"])
+            b.click(".picture-menu button:last-child")
+            # The screen's caption and its clock, three decimals at most, a decimal comma.
+            clock = "%.3f" % self.state()["clock"]
+            clock = clock.rstrip("0").rstrip(".").replace(".", ",")
+            expected = b.evaluate("document.title") + " - t = " + clock + ".png"
+            self.assertEqual(b.evaluate("Ondes.testing.picture('Frame1').name"), expected)
+            self.wait_for(lambda: os.path.exists(os.path.join(folder, expected)), "the download of " + expected)
+            from PIL import Image, ImageChops
+            saved = Image.open(os.path.join(folder, expected)).convert("RGB")
+            canvas = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+            self.assertIsNone(ImageChops.difference(saved, canvas).getbbox())
+        self.assertEqual(b.evaluate("document.querySelector('.picture-menu')"), None)
+        self.assert_clean()
+
+
+class Clock(PageTest):
+    """Steps on a 60 Hz clock of their own, whatever the display's rate."""
+
+    def run_frames(self, rate, seconds, start):
+        b = self.browser
+        frames = int(round(rate * seconds))
+        b.evaluate("for (let i = 1; i <= %d; ++i) Ondes.testing.frame(%r + i * 1000 / %r); 0" % (frames, start, rate))
+        return start + frames * 1000 / rate
+
+    def test_sixty_steps_a_second_at_any_frame_rate(self):
+        b = self.browser
+        for rate in (60, 120, 144, 30):
+            with self.subTest(rate=rate):
+                self.open("Form1")
+                b.evaluate("Ondes.testing.manualClock(1000)")
+                b.evaluate("Ondes.testing.click('cmd_depart')")
+                self.assertTrue(self.state()["running"])
+                before = self.state()
+                end = self.run_frames(rate, 2, 1000)
+                after = self.state()
+                self.assertLessEqual(abs(after["steps"] - before["steps"] - 120), 1)
+                # The model took them: each step adds the speed, 4 / 500.
+                self.assertAlmostEqual(after["clock"], (after["steps"] - before["steps"]) * 4 / 500, places=4)
+                # A stall of half a second drops what it missed: one step, no burst.
+                steps = after["steps"]
+                b.evaluate("Ondes.testing.frame(%r)" % (end + 500))
+                self.assertLessEqual(self.state()["steps"] - steps, 1)
+                # Then the clock goes on at its rate.
+                steps = self.state()["steps"]
+                self.run_frames(rate, 1, end + 500)
+                self.assertLessEqual(abs(self.state()["steps"] - steps - 60), 1)
+
+    def test_a_stopped_screen_takes_no_step(self):
+        b = self.browser
+        self.open("Form1")
+        b.evaluate("Ondes.testing.manualClock(0)")
+        self.run_frames(60, 1, 0)
+        self.assertEqual(self.state()["steps"], 0)
+        self.assertEqual(self.state()["clock"], 0)
+
+    def test_a_hidden_tab_takes_no_step_and_resumes_without_a_burst(self):
+        b = self.browser
+        self.open("Form1")
+        self.click_command("start")
+        self.wait_for(lambda: self.state()["steps"] > 10, "steps")
+        window = b.call("Browser.getWindowForTarget", {"targetId": b.target})["windowId"]
+        b.call("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "minimized"}})
+        self.wait_for(lambda: b.evaluate("document.visibilityState") == "hidden", "a hidden tab")
+        hidden = self.state()["steps"]
+        time.sleep(1)
+        self.assertEqual(self.state()["steps"], hidden)
+        b.call("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "normal"}})
+        self.wait_for(lambda: b.evaluate("document.visibilityState") == "visible", "a visible tab")
+        shown = time.time()
+        self.wait_for(lambda: self.state()["steps"] > hidden, "steps again")
+        # No catching up of the second it was hidden: at most the steps of the time since.
+        self.assertLessEqual(self.state()["steps"] - hidden, 60 * (time.time() - shown) + 3)
+        self.assert_clean()
+
+
+class Input(PageTest):
+    """The keyboard and touch."""
+
+    def focused(self):
+        return self.browser.evaluate("(() => { const e = document.activeElement.closest('[data-name]');"
+                                     " return e ? e.dataset.name : null; })()")
+
+    def test_tab_space_and_the_arrows(self):
+        b = self.browser
+        self.open("Form1")
+        order = []
+        for _ in range(5):
+            b.key("Tab", keycode=9)
+            order.append(self.focused())
+        self.assertEqual(order, ["cmd_depart", "cmd_arret", "cmd_pasàpas", "Cmd_menu", "HScroll1"])
+        speed = lambda: b.evaluate("Ondes.page.view.find('HScroll1').value")  # noqa: E731
+        self.assertEqual(speed(), 4)
+        b.key("ArrowRight", keycode=39)
+        self.assertEqual(speed(), 5)
+        b.key("ArrowLeft", keycode=37)
+        b.key("ArrowLeft", keycode=37)
+        self.assertEqual(speed(), 3)
+        b.key("PageUp", keycode=33)
+        self.assertEqual(speed(), 7)  # the large change, 4
+        # Shift+Tab back to "pas à pas", and Space presses it: one step at the new speed.
+        b.page("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
+        b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
+        b.page("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
+        b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
+        self.assertEqual(self.focused(), "cmd_pasàpas")
+        b.key(" ", code="Space", keycode=32, text=" ")
+        self.assertAlmostEqual(self.state()["clock"], 4 / 500, places=6)  # the increment read at load
+        b.key("Enter", keycode=13, text="\r")
+        self.assertAlmostEqual(self.state()["clock"], 4 / 500 + 7 / 500, places=6)
+        self.assert_clean()
+
+    def test_a_tap_on_depart_and_a_finger_drag_of_the_thumb(self):
+        b = self.browser
+        b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        try:
+            self.open("Form1")
+            x, y = b.centre(control("cmd_depart"))
+            b.touch("touchStart", x, y)
+            b.touch("touchEnd", x, y)
+            self.wait_for(lambda: self.state()["running"], "a tap to start")
+            bar = b.evaluate("(() => { const r = document.querySelector('%s input').getBoundingClientRect();"
+                             " return [r.left, r.top, r.width, r.height]; })()" % control("HScroll1"))
+            thumb, span = bar[3], bar[2] - bar[3]
+            speed = lambda: b.evaluate("Ondes.page.view.find('HScroll1').value")  # noqa: E731
+            x0 = bar[0] + thumb / 2 + span * speed() / 50
+            y0 = bar[1] + bar[3] / 2
+            b.touch("touchStart", x0, y0)
+            for k in range(1, 11):
+                b.touch("touchMove", x0 + k * span * 0.2 / 10, y0)
+            b.touch("touchEnd", x0 + span * 0.2, y0)
+            self.assertEqual(speed(), 14)  # 4, and a fifth of the way: 10 more of 50
+        finally:
+            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.assert_clean()
+
+
+class Memory(PageTest):
+    """A thousand visits to the screens leave the memory where it was."""
+
+    def used(self):
+        b = self.browser
+        b.page("HeapProfiler.collectGarbage")
+        metrics = {m["name"]: m["value"] for m in b.page("Performance.getMetrics")["metrics"]}
+        return {"wasm": b.evaluate("Ondes.testing.memory()"), "js": metrics["JSHeapUsedSize"], "nodes": metrics["Nodes"]}
+
+    def visits(self, n):
+        entries = json.dumps([entry for _, entry in SCREENS])
+        self.browser.evaluate("""(() => {
+            const entries = %s, t = Ondes.testing, page = Ondes.page;
+            const option = (caption) => page.view.d.controls.find((c) => c.caption === caption).name;
+            for (let i = 0; i < %d; ++i) {
+              t.click(option(entries[i %% entries.length]));
+              t.click(%s.find((n) => page.view.find(n)));
+            }
+            return 0; })()""" % (entries, n, json.dumps(COMMANDS["menu"])))
+
+    def test_a_thousand_visits(self):
+        b = self.browser
+        b.page("Performance.enable")
+        self.open("menu")
+        self.visits(100)
+        before = self.used()
+        self.visits(1000)
+        after = self.used()
+        self.assertEqual(self.state()["form"], "menu")
+        self.assertEqual(after["wasm"], before["wasm"])
+        self.assertLess(after["js"] - before["js"], 1 << 20)
+        self.assertLess(abs(after["nodes"] - before["nodes"]), 100)
+        self.assert_clean()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
