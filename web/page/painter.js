@@ -71,15 +71,33 @@ Ondes.Painter = class {
   /// A round marker's picture: its outline centred on the box's edge (or inside it), its
   /// margin the part of the border that stands outside the box.
   sprite(ops, i, k) {
+    // The markers of a chain look alike and come one after the other.
+    const last = this.last;
+    if (last && last.k === k && last.w === ops[i + 3] && last.h === ops[i + 4] && last.shape === ops[i + 5] &&
+        last.backStyle === ops[i + 6] && last.back === ops[i + 7] && last.border === ops[i + 8] &&
+        last.borderStyle === ops[i + 9] && last.bw === ops[i + 10]) {
+      return last.sprite;
+    }
     const w = ops[i + 3], h = ops[i + 4], shape = ops[i + 5], backStyle = ops[i + 6];
     const back = ops[i + 7], border = ops[i + 8], borderStyle = ops[i + 9], bw = ops[i + 10];
     const key = w + "," + h + "," + shape + "," + backStyle + "," + back + "," + border + "," + borderStyle + "," + bw + "," + k;
     let s = this.sprites.get(key);
-    if (s) return s;
+    if (!s) {
+      s = this.render(w, h, shape, backStyle, back, border, borderStyle, bw, k);
+      if (this.sprites.size > 512) this.sprites.clear();  // a few looks per screen: never many
+      this.sprites.set(key, s);
+    }
+    this.last = {k, w, h, shape, backStyle, back, border, borderStyle, bw, sprite: s};
+    return s;
+  }
+
+  render(w, h, shape, backStyle, back, border, borderStyle, bw, k) {
     const m = bw + 1;
-    const canvas = document.createElement("canvas");
-    canvas.width = Math.ceil((w + 2 * m) * k);
-    canvas.height = Math.ceil((h + 2 * m) * k);
+    // A bitmap, where the browser has them: laid many times a frame, it costs less than a canvas.
+    const width = Math.ceil((w + 2 * m) * k), height = Math.ceil((h + 2 * m) * k);
+    const canvas = typeof OffscreenCanvas === "function" ? new OffscreenCanvas(width, height) : document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
     const c = canvas.getContext("2d");
     c.scale(k, k);
     c.translate(m, m);
@@ -113,10 +131,7 @@ Ondes.Painter = class {
       c.strokeStyle = this.colour(border);
       c.stroke();
     }
-    s = {canvas, margin: m};
-    if (this.sprites.size > 512) this.sprites.clear();  // a few looks per screen: never many
-    this.sprites.set(key, s);
-    return s;
+    return {canvas: canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas, margin: m};
   }
 };
 

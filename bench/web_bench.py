@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Figures of the web page in headless Chromium (a benchmark, not a test): from opening the page
+on disk to its first picture, the main thread's time per frame on the busiest screen at the
+designed speed and at the maximum, the page's size, and the JavaScript heap at its peak.
+
+Usage: web_bench.py [PAGE_DIR]   (default build-web/page)
+"""
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from browser import Browser  # noqa: E402
+
+PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/page")
+URL = "file://" + PAGE + "/index.html"
+
+
+def metrics(b):
+    return {m["name"]: m["value"] for m in b.page("Performance.getMetrics")["metrics"]}
+
+
+def first_picture(b, runs=7):
+    times = []
+    for _ in range(runs):
+        b.page("Page.navigate", {"url": "about:blank"})
+        b.open(URL)
+        b.evaluate("new Promise((r) => requestAnimationFrame(() => r()))")
+        times.append(b.evaluate("performance.getEntriesByName('ondes-first-picture')[0].startTime"))
+    return statistics.median(times), min(times), max(times)
+
+
+def frames(b, speed, seconds=5):
+    """Runs sup_ondes on the browser's own frames; the page's work per frame, and the main
+    thread's whole busy time (script, style, layout, paint) per frame."""
+    b.page("Page.navigate", {"url": "about:blank"})
+    b.open(URL + "#sup_ondes")
+    b.evaluate("""(() => {
+        const clock = Ondes.page.clock, frame = clock.frame.bind(clock);
+        window.benchFrames = [];
+        clock.frame = () => { const t = performance.now(); frame(); benchFrames.push(performance.now() - t); };
+        Ondes.testing.setSpeed(%d);
+        Ondes.testing.click('depart_cmd');
+        return 0; })()""" % speed)
+    time.sleep(0.5)
+    b.evaluate("benchFrames.length = 0")
+    before = metrics(b)
+    start = time.time()
+    time.sleep(seconds)
+    after = metrics(b)
+    wall = time.time() - start
+    work = b.evaluate("benchFrames.slice()")
+    steps = b.evaluate("Ondes.testing.state().steps")
+    busy = (after["TaskDuration"] - before["TaskDuration"]) * 1000 / max(1, len(work))
+    work.sort()
+    return {
+        "frames": len(work), "rate": len(work) / wall, "steps": steps,
+        "median": statistics.median(work), "p95": work[int(len(work) * 0.95)], "busy": busy,
+    }
+
+
+def sizes():
+    out = []
+    for name in sorted(os.listdir(PAGE)):
+        data = open(os.path.join(PAGE, name), "rb").read()
+        out.append((name, len(data), len(gzip.compress(data, 9))))
+    return out
+
+
+def main():
+    with Browser() as b:
+        b.page("Performance.enable")
+        median, low, high = first_picture(b)
+        print("## Web page (headless Chromium, %s)\n" % time.strftime("%Y-%m-%d"))
+        print("| Figure | Value |\n|---|---|")
+        print("| opened from disk to first picture | %.0f ms (median of 7; %.0f to %.0f) |" % (median, low, high))
+        peak = 0
+        for label, speed in (("designed speed, 4", 4), ("maximum, 50", 50)):
+            f = frames(b, speed)
+            peak = max(peak, metrics(b)["JSHeapUsedSize"])
+            print("| sup_ondes at %s: the page's work per frame | median %.3f ms, 95th percentile %.3f ms (%d frames, %.1f a second) |"
+                  % (label, f["median"], f["p95"], f["frames"], f["rate"]))
+            print("| sup_ondes at %s: main thread busy per frame | %.3f ms |" % (label, f["busy"]))
+        print("| peak JavaScript heap | %.1f MB |" % (peak / 1e6))
+        wasm = b.evaluate("Ondes.testing.memory()")
+        print("| WebAssembly memory | %.1f MB |" % (wasm / 1e6))
+    total, zipped = 0, 0
+    print("\n| File | Bytes | Gzipped |\n|---|---|---|")
+    for name, size, packed in sizes():
+        total += size
+        zipped += packed
+        print("| %s | %d | %d |" % (name, size, packed))
+    print("| **all** | %d | %d |" % (total, zipped))
+
+
+if __name__ == "__main__":
+    main()
