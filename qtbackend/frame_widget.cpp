@@ -139,7 +139,7 @@ bool FrameWidget::present(std::span<const QRect> parts) {
         }
         parts = {&whole, 1};
     }
-    paintParts(surface_->image(), parts);
+    paintParts(surface_->imageToPaint(), parts);
     for (const QRect& r : parts) surface_->put(r);
     surface_->flush();
     ++pictures_;

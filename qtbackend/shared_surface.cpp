@@ -1,9 +1,12 @@
 #include "shared_surface.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -35,15 +38,70 @@ bool sameLayout(xcb_connection_t* c, std::uint8_t depth, xcb_visualid_t visual) 
     return false;
 }
 
+// a comes at or after b among request numbers, which wrap around.
+bool atOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
+
+// What is known of Qt's connection: whether it can hand memory over by descriptor, and the
+// last request the server is known to have handled, from the events Qt's event loop reads (the
+// completions of our puts among them). The server handles one connection's requests in order.
+class Connection final : public QAbstractNativeEventFilter {
+public:
+    static Connection* of(xcb_connection_t* c) {
+        static Connection known;
+        if (known.connection_ != c || known.application_ != qGuiApp) known.start(c);
+        return known.usable_ ? &known : nullptr;
+    }
+    bool read(std::uint32_t request) const { return atOrAfter(handled_, request); }
+    void handledUpTo(std::uint32_t request) {
+        if (atOrAfter(request, handled_)) handled_ = request;
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (!usable_ || type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        // Every event but KeymapNotify bears the last of this connection's requests the
+        // server had handled when it was sent; the completions of our puts are such events.
+        if ((e->response_type & 0x7f) != XCB_KEYMAP_NOTIFY) handledUpTo(e->full_sequence);
+        return false;
+    }
+
+private:
+    void start(xcb_connection_t* c) {
+        if (application_) application_->removeNativeEventFilter(this);
+        connection_ = c;
+        application_ = qGuiApp;
+        usable_ = false;
+        handled_ = 0;
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+        if (!shm || !shm->present) return;
+        // A descriptor crosses only a local socket: a display reached over the network, even
+        // on this machine, is left to Qt.
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.ss_family != AF_UNIX) {
+            return;
+        }
+        xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+        usable_ = version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+        std::free(version);
+        if (!usable_) return;
+        application_->installNativeEventFilter(this);
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    QCoreApplication* application_ = nullptr;
+    bool usable_ = false;
+    std::uint32_t handled_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return nullptr;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!shm || !shm->present) return nullptr;
+    if (!c || !Connection::of(c)) return nullptr;
     const auto window = static_cast<xcb_window_t>(native.winId());
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     xcb_get_window_attributes_reply_t* attributes =
@@ -76,37 +134,60 @@ SharedSurface::~SharedSurface() {
 
 void SharedSurface::release() {
     image_ = QImage();
-    if (segment_ && qGuiApp) xcb_shm_detach(connection_, segment_);  // after the puts sent before it
+    // The server keeps its own mapping until it handles the detach, after the puts before it.
+    if (segment_ && qGuiApp) xcb_shm_detach(connection_, segment_);
     segment_ = 0;
-    if (memory_) shmdt(memory_);
+    if (memory_) munmap(memory_, bytes_);
     memory_ = nullptr;
+    handedOver_ = false;
 }
 
 bool SharedSurface::resize(QSize device) {
     release();
     device = device.expandedTo({1, 1});
-    const int id = shmget(IPC_PRIVATE, static_cast<std::size_t>(device.width()) * device.height() * 4, IPC_CREAT | 0600);
-    if (id < 0) return false;
-    void* memory = shmat(id, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
+    const std::size_t bytes = static_cast<std::size_t>(device.width()) * device.height() * 4;
+    const int fd = memfd_create("ondes-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return false;
+    // Its size fixed for good: neither side can make the other's mapping fault.
+    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0 ||
+        fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        close(fd);
         return false;
     }
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    // The server maps it read-only; the descriptor is sent, and closed here, by xcb.
     const xcb_shm_seg_t segment = xcb_generate_id(connection_);
-    xcb_generic_error_t* error = xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 0));
-    // Marked for removal now: it lives on while the server and this process hold it, and
-    // goes with them whatever happens.
-    shmctl(id, IPC_RMID, nullptr);
-    if (error) {  // a server that cannot see this machine's memory
+    xcb_generic_error_t* error = xcb_request_check(connection_, xcb_shm_attach_fd_checked(connection_, segment, fd, 1));
+    if (error) {
         std::free(error);
-        shmdt(memory);
+        munmap(memory, bytes);
         return false;
     }
     memory_ = static_cast<unsigned char*>(memory);
+    bytes_ = bytes;
     segment_ = segment;
     image_ = QImage(memory_, device.width(), device.height(), device.width() * 4, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
     return true;
+}
+
+QImage& SharedSurface::imageToPaint() {
+    if (handedOver_) {
+        Connection* known = Connection::of(connection_);
+        if (known && !known->read(lastPut_)) {
+            // Not yet said to be read (a busy server): a round trip makes sure, as Qt's own
+            // backing store does before painting over what it handed over.
+            const xcb_get_input_focus_cookie_t sync = xcb_get_input_focus(connection_);
+            std::free(xcb_get_input_focus_reply(connection_, sync, nullptr));
+            known->handledUpTo(sync.sequence);
+        }
+        handedOver_ = false;
+    }
+    return image_;
 }
 
 void SharedSurface::put(const QRect& logical) {
@@ -114,11 +195,14 @@ void SharedSurface::put(const QRect& logical) {
     const QRect device = QRectF(logical.x() * ratio_, logical.y() * ratio_, logical.width() * ratio_,
                                 logical.height() * ratio_).toAlignedRect() & image_.rect();
     if (device.isEmpty()) return;
-    xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(image_.width()),
-                      static_cast<std::uint16_t>(image_.height()), static_cast<std::uint16_t>(device.x()),
-                      static_cast<std::uint16_t>(device.y()), static_cast<std::uint16_t>(device.width()),
-                      static_cast<std::uint16_t>(device.height()), static_cast<std::int16_t>(device.x()),
-                      static_cast<std::int16_t>(device.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    // With a completion event: the server says when it has read the part.
+    lastPut_ = xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(image_.width()),
+                                 static_cast<std::uint16_t>(image_.height()), static_cast<std::uint16_t>(device.x()),
+                                 static_cast<std::uint16_t>(device.y()), static_cast<std::uint16_t>(device.width()),
+                                 static_cast<std::uint16_t>(device.height()), static_cast<std::int16_t>(device.x()),
+                                 static_cast<std::int16_t>(device.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0)
+                   .sequence;
+    handedOver_ = true;
 }
 
 void SharedSurface::flush() {

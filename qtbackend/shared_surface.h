@@ -1,8 +1,13 @@
 /** \file shared_surface.h
  *  \brief The picture of one native window kept in memory shared with the X server. The
  *  program paints into it and hands the server the rectangles that changed: one small request
- *  each, with no copy through the socket and no wait for the server, where Qt's own backing
- *  store repaints, flushes and waits for a round trip on every frame.
+ *  each, with no copy through the socket, where Qt's own backing store repaints, flushes and
+ *  waits for a round trip on every frame.
+ *
+ *  The memory is handed over as a file descriptor (MIT-SHM 1.2), never by a System V id,
+ *  which means something only inside this program's IPC namespace: a server in another one
+ *  would show another process's memory. Each hand-over asks the server to say when it has
+ *  read it, and the picture is not painted into again before it has.
  */
 #pragma once
 
@@ -19,16 +24,20 @@ namespace ondes::qt {
 class SharedSurface {
 public:
     /// A surface for a widget that has a native window of its own on the X display, or
-    /// nullptr where one cannot be made: another platform, a display that does not share
-    /// memory with this program (a remote one), or a pixel layout other than 32-bit BGRX.
+    /// nullptr where one cannot be made: another platform, QT_XCB_NO_MITSHM set (as for Qt's
+    /// own shared memory), a server without MIT-SHM 1.2 or not on this machine, or a pixel
+    /// layout other than 32-bit BGRX.
     static std::unique_ptr<SharedSurface> create(QWidget& native);
     ~SharedSurface();
     SharedSurface(const SharedSurface&) = delete;
     SharedSurface& operator=(const SharedSurface&) = delete;
 
     /// Device pixels, its device pixel ratio the widget's, so that painters draw in the
-    /// widget's own coordinates.
-    QImage& image() { return image_; }
+    /// widget's own coordinates. For reading its size and ratio only.
+    const QImage& image() const { return image_; }
+    /// The picture, to paint into: first waits, if need be, until the server has read all
+    /// that was handed to it.
+    QImage& imageToPaint();
     /// Makes the picture this size in device pixels (its content then is undefined); false
     /// when the memory cannot be had, and the surface is then unusable.
     bool resize(QSize device);
@@ -48,8 +57,11 @@ private:
     std::uint32_t window_ = 0, gc_ = 0, segment_ = 0;
     std::uint8_t depth_ = 0;
     unsigned char* memory_ = nullptr;
+    std::size_t bytes_ = 0;
     QImage image_;
     qreal ratio_ = 1;
+    bool handedOver_ = false;       // a put has been sent since the last time the server was known to have read
+    std::uint32_t lastPut_ = 0;     // its request's sequence number
 };
 
 }  // namespace ondes::qt
