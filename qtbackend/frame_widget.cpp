@@ -1,24 +1,18 @@
 #include "frame_widget.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
+#include <QShortcut>
 #include <algorithm>
 
 #include "colours_fonts.h"
-#include "form_window.h"
 #include "pixels.h"
-#include "picture.h"
-#include "screen/experiment_screen.h"
+#include "picture_actions.h"
 
 namespace ondes::qt {
 
@@ -44,6 +38,17 @@ FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowl
     : QWidget(parent), frame_(frame), tracker_(windowless), painter_(windowless) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     holdsMarkers_ = std::any_of(windowless.begin(), windowless.end(), [](const Control* c) { return c->kind() == Kind::Shape; });
+    if (holdsMarkers_) {
+        // Ctrl+C and Ctrl+S anywhere in the screen's window, as its context menu offers.
+        auto* copy = new QShortcut(QKeySequence::Copy, this, [this] {
+            if (!detached_) copyPicture(snapshotForUser(*this));
+        });
+        auto* save = new QShortcut(QKeySequence::Save, this, [this] {
+            if (!detached_) savePictureAs(this, snapshotForUser(*this));
+        });
+        copy->setContext(Qt::WindowShortcut);
+        save->setContext(Qt::WindowShortcut);
+    }
     // ONDES_QT_PAINTING=1 keeps every frame on Qt's painting, to compare the two.
     if (holdsMarkers_ && QGuiApplication::platformName() == QLatin1String("xcb") &&
         qEnvironmentVariableIntValue("ONDES_QT_PAINTING") == 0) {
@@ -68,32 +73,21 @@ void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
         QWidget::contextMenuEvent(e);
         return;
     }
+    // The picture of the moment of the click: the animation goes on under the menu.
+    const FrameSnapshot seen = snapshotForUser(*this);
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("Copier l'image"));
+    copy->setShortcut(QKeySequence::Copy);
     QAction* save = menu.addAction(QStringLiteral("Enregistrer l'image…"));
+    save->setShortcut(QKeySequence::Save);
     const QPointer<FrameWidget> self(this);
-    QAction* chosen = menu.exec(e->globalPos());  // the timer goes on ticking meanwhile
+    QAction* chosen = menu.exec(e->globalPos());
     if (!self || detached_) return;  // the screen was closed under the menu
     if (chosen == copy) {
-        QGuiApplication::clipboard()->setImage(framePicture(*this));
+        copyPicture(seen);
     } else if (chosen == save) {
-        saveAs();
+        savePictureAs(this, seen);
     }
-}
-
-void FrameWidget::saveAs() {
-    double clock = 0;
-    if (auto* w = dynamic_cast<FormWindow*>(window()); w && w->form()) {
-        if (auto* screen = dynamic_cast<const ExperimentScreen*>(w->form())) clock = screen->clock();
-    }
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
-                                  .filePath(pictureName(window()->windowTitle(), clock) + QStringLiteral(".png"));
-    const QPointer<FrameWidget> self(this);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer l'image"), suggested,
-                                                      QStringLiteral("Image PNG (*.png);;Document PDF (*.pdf)"));
-    if (!self || detached_ || path.isEmpty()) return;
-    const QString error = saveFramePicture(*this, path);
-    if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("Enregistrer l'image"), error);
 }
 
 void FrameWidget::updateChanges() {

@@ -42,7 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     QPaintEngine* paintEngine() const override;
-    /// On a frame of markers: "Copier l'image", "Enregistrer l'image…". Nothing of the
+    /// On a frame of markers: "Copier l'image", "Enregistrer l'image…" (also Ctrl+C, Ctrl+S). Nothing of the
     /// screen's own sees it; the animation goes on meanwhile.
     void contextMenuEvent(QContextMenuEvent*) override;
 
@@ -54,7 +54,6 @@ private:
     bool present(std::span<const QRect> parts);
     /// Goes back to Qt's painting for good, repainting everything.
     void paintThroughQt();
-    void saveAs();
 
     const Frame& frame_;
     ChangeTracker tracker_;

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace ondes::qt {
 
@@ -24,11 +25,23 @@ QImage framePicture(QWidget& frame, QSize size) {
     return image;
 }
 
-QString saveFramePicture(QWidget& frame, const QString& path, QSize size) {
+FrameSnapshot takeSnapshot(QWidget& frame, const QString& name, const std::vector<QSize>& sizes) {
+    FrameSnapshot s;
+    s.name = name;
+    s.title = frame.window()->windowTitle();
+    s.frameSize = frame.size();
+    for (const QSize& size : sizes) s.images.push_back(framePicture(frame, size));
+    // Recorded, not painted: a document keeps shapes, not pictures of them.
+    frame.render(&s.vectors, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return s;
+}
+
+QString saveSnapshot(const FrameSnapshot& snapshot, const QString& path, std::size_t image) {
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (!pdf && !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         return QStringLiteral("le fichier doit finir par .png ou .pdf / the file must end in .png or .pdf");
     }
+    if (!pdf && image >= snapshot.images.size()) return QStringLiteral("pas d'image de cette taille / no picture of that size");
     QSaveFile file(path);  // written aside, put in place only when complete
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("impossible d'écrire « %1 » (%2) / cannot write it").arg(path, file.errorString());
@@ -38,17 +51,21 @@ QString saveFramePicture(QWidget& frame, const QString& path, QSize size) {
         QPdfWriter writer(&file);
         writer.setResolution(96);
         writer.setPageMargins({});
-        writer.setPageSize(QPageSize(QSizeF(frame.size()) * 72.0 / 96, QPageSize::Point));
-        writer.setTitle(frame.window()->windowTitle());
+        writer.setPageSize(QPageSize(QSizeF(snapshot.frameSize) * 72.0 / 96, QPageSize::Point));
+        writer.setTitle(snapshot.title);
         writer.setCreator(QStringLiteral("ondes"));
         QPainter p(&writer);
-        frame.render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    } else if (!framePicture(frame, size).save(&file, "PNG")) {
+        p.drawPicture(0, 0, snapshot.vectors);
+    } else if (!snapshot.images[image].save(&file, "PNG")) {
         file.cancelWriting();
         return QStringLiteral("impossible d'écrire l'image « %1 » / cannot write the picture").arg(path);
     }
     if (!file.commit()) return QStringLiteral("impossible d'écrire « %1 » (%2) / cannot write it").arg(path, file.errorString());
     return {};
+}
+
+QString saveFramePicture(QWidget& frame, const QString& path, QSize size) {
+    return saveSnapshot(takeSnapshot(frame, {}, {size}), path);
 }
 
 QString pictureName(const QString& caption, double clock) {
@@ -59,6 +76,14 @@ QString pictureName(const QString& caption, double clock) {
     QString name = caption + QStringLiteral(" - t = ") + t;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     return name;
+}
+
+std::vector<QSize> pictureSizes(QSize frame, QSize display) {
+    std::vector<QSize> sizes{frame};
+    const double scale = std::min(display.width() / 800.0, display.height() / 600.0);
+    const QSize large(int(std::lround(frame.width() * scale)), int(std::lround(frame.height() * scale)));
+    if (large.width() > frame.width()) sizes.push_back(large);
+    return sizes;
 }
 
 }  // namespace ondes::qt

@@ -3,6 +3,8 @@
 // the screen.
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +13,7 @@
 
 #include "qt_fixture.h"
 #include "qtbackend/picture.h"
+#include "qtbackend/picture_actions.h"
 #include "screen/view_selector.h"
 
 namespace ondes::qt {
@@ -101,11 +104,135 @@ TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.size(), frame.size());
-    // What was copied is the frame as it stood when the entry was chosen: a picture of the
-    // same chains, in the same colours, the sum hidden.
+    // What was copied is the frame as it stood when the menu opened: a picture of the same
+    // chains, in the same colours, the sum hidden.
     EXPECT_GT(count(copied, copied.rect(), rgbOf(colours::yellow)), 100);
     EXPECT_EQ(count(copied, copied.rect(), rgbOf(colours::magenta)), 0);
     EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+/// Chooses entry `k` of the context menu once it is open.
+void chooseFromMenu(int k) {
+    QTimer::singleShot(50, [k] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(menu->actions()[k]);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+/// Runs `act` on the save dialog once it is open.
+void whenDialogOpens(std::function<void(QFileDialog&)> act) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+    });
+    poll->start(20);
+}
+
+/// Types a file name into the dialog's name field, over the one offered.
+void typeName(QFileDialog& dialog, const QString& name) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, name);
+}
+
+struct SavedPictures : Pictures {
+    QTemporaryDir folder;
+    SavedPictures() { rememberPictureFolder(folder.path()); }
+    void rightClick(QWidget& frame) {
+        QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(100, 100), frame.mapToGlobal(QPoint(100, 100)));
+        QApplication::sendEvent(&frame, &right);
+    }
+};
+
+TEST_F(SavedPictures, SavingWritesWhatWasShownAtTheRightClickAtTheFramesSizeUnderItsName) {
+    auto& f = openFromMenu<SuperpositionScreen>("sup_signal");
+    press(*f.depart_cmd);
+    QTest::qWait(100);
+    QWidget& frame = frameOf(f);
+    // The moment of the click: its picture and its clock.
+    const QImage atClick = framePicture(frame);
+    const QString name = pictureName(window(f).windowTitle(), f.clock()) + QStringLiteral(".png");
+    chooseFromMenu(1);  // "Enregistrer l'image…"
+    whenDialogOpens([](QFileDialog& dialog) {
+        QTest::qWait(300);  // the user takes their time; the animation goes on
+        QMetaObject::invokeMethod(&dialog, "accept");  // the name and the place offered
+    });
+    rightClick(frame);
+    EXPECT_TRUE(f.timer1().enabled());
+    EXPECT_NE(framePicture(frame), atClick) << "the animation stood still: the test proves nothing";
+    const QImage saved(folder.filePath(name));
+    ASSERT_FALSE(saved.isNull()) << "nothing saved as " << name.toStdString() << " in "
+                                 << QDir(folder.path()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_EQ(saved.size(), frame.size());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), atClick.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(SavedPictures, CtrlSSavesANameWithoutEndingAsTheChosenTypeAndTheFolderIsRemembered) {
+    auto& f = openFromMenu<ExperimentScreen>("sup_ondes");
+    QTemporaryDir elsewhere;
+    QString openedIn;
+    whenDialogOpens([&](QFileDialog& dialog) {
+        openedIn = dialog.directory().absolutePath();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enregistrer l'image"));
+        dialog.setDirectory(elsewhere.path());
+        dialog.selectNameFilter(QStringLiteral("Document PDF (*.pdf)"));
+        typeName(dialog, QStringLiteral("fiche"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    QTest::keyClick(&window(f), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(openedIn, QDir(folder.path()).absolutePath());
+    QFile pdf(elsewhere.filePath(QStringLiteral("fiche.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << QDir(elsewhere.path()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_EQ(pictureFolder(), QDir(elsewhere.path()).absolutePath());
+    // The next dialog opens where the last picture went, a PNG without ending gets ".png".
+    openedIn.clear();
+    window(f).activateWindow();  // back in front once the dialog has gone, as a desktop does
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(f)));
+    whenDialogOpens([&](QFileDialog& dialog) {
+        openedIn = dialog.directory().absolutePath();
+        typeName(dialog, QStringLiteral("image"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    QTest::keyClick(&window(f), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(openedIn, QDir(elsewhere.path()).absolutePath());
+    EXPECT_EQ(QImage(elsewhere.filePath(QStringLiteral("image.png"))).size(), frameOf(f).size());
+    EXPECT_EQ(pictureFolder(), QDir(elsewhere.path()).absolutePath());
+}
+
+TEST_F(Pictures, CtrlCCopiesTheFrameOfTheScreenInFront) {
+    auto& f = openFromMenu<ExperimentScreen>("Form3");
+    for (int n = 0; n < 20; ++n) press(ScreenSession::control(f, "Cmd_pasàpas"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&window(f), Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), framePicture(frameOf(f)).convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(PictureSizes, TheFramesOwnThenAsLargeAsTheDisplayAllows) {
+    const QSize frame(784, 409);
+    const struct {
+        QSize display;
+        std::vector<QSize> offered;
+    } cases[] = {
+        {{800, 600}, {frame}},
+        {{640, 480}, {frame}},
+        {{1920, 1080}, {frame, {1411, 736}}},
+        {{1600, 1200}, {frame, {1568, 818}}},
+        {{3840, 2160}, {frame, {2822, 1472}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display.width());
+        EXPECT_EQ(pictureSizes(frame, c.display), c.offered);
+    }
 }
 
 TEST(PictureNames, CaptionAndClockInFrench) {

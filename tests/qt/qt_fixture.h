@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "app/forms.h"
@@ -40,6 +41,10 @@ struct QtFixture : ::testing::Test {
         // No window of the test may outlive it.
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The toolkit ended and asked Qt to quit, with no event loop running: a request that
+        // would end the next loop at once (a menu's, a dialog's). Run one to take it.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 
     template <class F>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
         runtime = std::make_unique<QTemporaryDir>();
         if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
+    // What the program remembers (the folder of the last picture) goes aside, not into the
+    // user's own settings.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ondes::qt::setUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
