@@ -32,13 +32,6 @@ ondes::Control* control(int id, int index) {
     return f->controls()[static_cast<std::size_t>(index)].get();
 }
 
-// The frame at that index; nullptr for the form itself (-1) or for anything else.
-const ondes::Frame* container(ondes::Form& f, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= f.controls().size()) return nullptr;
-    const ondes::Control& c = *f.controls()[static_cast<std::size_t>(index)];
-    return c.kind() == ondes::Kind::Frame ? &static_cast<const ondes::Frame&>(c) : nullptr;
-}
-
 }  // namespace
 
 extern "C" {
@@ -79,17 +72,37 @@ EMSCRIPTEN_KEEPALIVE double ondes_paint_revision(int id, int frame) {
     ondes::Form* f = form(id);
     if (!f) return -1;
     if (frame < 0) return static_cast<double>(f->paintRevision());
-    const ondes::Frame* c = container(*f, frame);
-    return c ? static_cast<double>(c->paintRevision()) : -1;
+    ondes::Control* c = control(id, frame);
+    return c && c->kind() == ondes::Kind::Frame ? static_cast<double>(static_cast<ondes::Frame*>(c)->paintRevision()) : -1;
 }
 
 /// The drawing of a frame's shapes and lines, or of the form's for -1; its length in ondes_length().
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_paint(int id, int frame) {
     numbers.clear();
-    if (ondes::Form* f = form(id); f && (frame < 0 || container(*f, frame))) {
-        ondes::web::paintList(*f, frame < 0 ? nullptr : container(*f, frame), numbers);
+    if (auto* c = program ? program->presenter.container(id, frame) : nullptr) ondes::web::paintList(c->drawn, numbers);
+    return numbers.data();
+}
+
+/// What changed in a frame's drawing (or the form's, for -1) since the last call, as boxes of
+/// four integers (left, top, right, bottom, in the container's pixels); the first call
+/// gives everything drawn. Its length in ondes_length().
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_changes(int id, int frame, int width, int height) {
+    numbers.clear();
+    if (auto* c = program ? program->presenter.container(id, frame) : nullptr) {
+        for (const ondes::PixelBox& b : c->changes.takeTiles(width, height)) {
+            numbers.insert(numbers.end(), {b.left, b.top, b.right, b.bottom});
+        }
     }
     return numbers.data();
+}
+
+/// A label's caption as it shows now.
+EMSCRIPTEN_KEEPALIVE const char* ondes_caption(int id, int index) {
+    ondes::Control* c = control(id, index);
+    text = c && c->kind() == ondes::Kind::Label
+               ? ondes::web::shownCaption(static_cast<ondes::Label*>(c)->caption(), static_cast<ondes::Label*>(c)->design().font)
+               : "";
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int ondes_length() { return static_cast<int>(numbers.size()); }
@@ -103,6 +116,22 @@ EMSCRIPTEN_KEEPALIVE void ondes_click(int id, int index) {
 EMSCRIPTEN_KEEPALIVE void ondes_scroll(int id, int index, int value) {
     ondes::Control* c = control(id, index);
     if (c && c->kind() == ondes::Kind::HScrollBar) static_cast<ondes::HScrollBar*>(c)->setValue(value);
+}
+
+/// A key the focused control left alone, as the form knows keys: M, F1, Page Down, Page Up,
+/// B, ".", Escape. True when the form used it.
+EMSCRIPTEN_KEEPALIVE int ondes_key(int id, int key) {
+    ondes::Form* f = form(id);
+    if (!f || key < 0 || key > static_cast<int>(ondes::Key::Escape)) return 0;
+    return program->toolkit.key(*f, static_cast<ondes::Key>(key)) ? 1 : 0;
+}
+
+/// The pointer (mouse, finger or pen) pressed (0), moved (1) or released (2) over a frame, at
+/// (x, y) twips from its top left corner.
+EMSCRIPTEN_KEEPALIVE void ondes_pointer(int id, int frame, int action, float x, float y) {
+    ondes::Control* c = control(id, frame);
+    if (!c || c->kind() != ondes::Kind::Frame || action < 0 || action > 2) return;
+    program->toolkit.pointer(*static_cast<ondes::Frame*>(c), static_cast<ondes::PointerAction>(action), x, y);
 }
 
 /// One step of the page's 60 Hz clock, at that time in ms.

@@ -12,89 +12,75 @@ void put(std::vector<std::int32_t>& out, std::initializer_list<std::int32_t> val
     out.insert(out.end(), values.begin(), values.end());
 }
 
-void fillRect(std::vector<std::int32_t>& out, int x, int y, int w, int h, Colour c) {
-    if (w <= 0 || h <= 0) return;
-    put(out, {Op::fill, x, y, w, h, rgb(c)});
+void fillBox(std::vector<std::int32_t>& out, const PixelBox& b, Colour c) {
+    if (b.empty()) return;
+    put(out, {Op::fill, b.left, b.top, b.width(), b.height(), rgb(c)});
 }
-
-// Square, circle and rounded square stand centred in their box, their side the box's smaller one.
-bool keepsSquare(int shape) { return shape == 1 || shape == 3 || shape == 5; }
 
 // A rectangle's outline and fill: a solid border is centred on the outline; inside, it stays
 // within the box.
-void box(std::vector<std::int32_t>& out, PixelRect b, int bw, bool inside, Colour border, const Colour* back) {
-    const int grow = inside ? 0 : bw / 2;
-    const PixelRect outer{b.x - grow, b.y - grow, b.w + 2 * grow, b.h + 2 * grow};
-    const PixelRect inner{outer.x + bw, outer.y + bw, outer.w - 2 * bw, outer.h - 2 * bw};
-    if (inner.w <= 0 || inner.h <= 0) {  // thinner than its border: all outline
-        fillRect(out, outer.x, outer.y, outer.w, outer.h, border);
-    } else if (back) {
-        fillRect(out, outer.x, outer.y, outer.w, outer.h, border);
-        fillRect(out, inner.x, inner.y, inner.w, inner.h, *back);
+void box(std::vector<std::int32_t>& out, const ShapeLook& s) {
+    const int bw = s.borderWidth;
+    const PixelBox outer = s.borderStyle == 6 ? s.box : s.box.grown(bw / 2);
+    const PixelBox inner = outer.grown(-bw);
+    if (inner.empty()) {  // thinner than its border: all outline
+        fillBox(out, outer, s.borderColor);
+    } else if (s.backStyle == 1) {
+        fillBox(out, outer, s.borderColor);
+        fillBox(out, inner, s.backColor);
     } else {  // transparent: the four sides only
-        fillRect(out, outer.x, outer.y, outer.w, bw, border);
-        fillRect(out, outer.x, inner.y + inner.h, outer.w, bw, border);
-        fillRect(out, outer.x, inner.y, bw, inner.h, border);
-        fillRect(out, inner.x + inner.w, inner.y, bw, inner.h, border);
+        fillBox(out, {outer.left, outer.top, outer.right, inner.top}, s.borderColor);
+        fillBox(out, {outer.left, inner.bottom, outer.right, outer.bottom}, s.borderColor);
+        fillBox(out, {outer.left, inner.top, inner.left, inner.bottom}, s.borderColor);
+        fillBox(out, {inner.right, inner.top, outer.right, inner.bottom}, s.borderColor);
     }
 }
 
-void shape(std::vector<std::int32_t>& out, const Shape& s) {
-    PixelRect b = pxRect(s.rect());
-    if (keepsSquare(s.shape())) {
-        const int side = std::min(b.w, b.h);
-        b = {b.x + (b.w - side) / 2, b.y + (b.h - side) / 2, side, side};
+void shape(std::vector<std::int32_t>& out, const ShapeLook& s) {
+    if (!s.stroke.empty()) {
+        fillBox(out, s.stroke, s.borderColor);
+    } else if (straightEdged(s.shape)) {
+        box(out, s);
+    } else {
+        put(out, {Op::round, s.box.left, s.box.top, s.box.width(), s.box.height(), s.shape, s.backStyle, rgb(s.backColor),
+                  rgb(s.borderColor), s.borderStyle, s.borderWidth});
     }
-    const int bw = s.borderWidth();
-    if (s.shape() == 0 || s.shape() == 1) {
-        const bool thinX = s.rect().width / twipsPerPixel < bw, thinY = s.rect().height / twipsPerPixel < bw;
-        if (bw > 0 && (thinX || thinY)) {
-            // Narrower (or lower) than its border: one stroke of the border's width centred on
-            // the shape, so that it keeps its width wherever its edges fall.
-            const int grow = s.borderStyle() == 6 ? 0 : bw / 2;
-            PixelRect stroke{b.x - grow, b.y - grow, b.w + 2 * grow, b.h + 2 * grow};
-            if (thinX) {
-                stroke.x = static_cast<int>(std::lround((s.left() + s.width() / 2) / twipsPerPixel - bw / 2.0));
-                stroke.w = bw;
-            }
-            if (thinY) {
-                stroke.y = static_cast<int>(std::lround((s.top() + s.height() / 2) / twipsPerPixel - bw / 2.0));
-                stroke.h = bw;
-            }
-            fillRect(out, stroke.x, stroke.y, stroke.w, stroke.h, s.borderColor());
-            return;
-        }
-        const Colour back = s.backColor();
-        box(out, b, bw, s.borderStyle() == 6, s.borderColor(), s.backStyle() == 1 ? &back : nullptr);
-        return;
-    }
-    put(out, {Op::round, b.x, b.y, b.w, b.h, s.shape(), s.backStyle(), rgb(s.backColor()), rgb(s.borderColor()),
-              s.borderStyle(), s.borderWidth()});
 }
 
-void segment(std::vector<std::int32_t>& out, const Line& l) {
-    const int ax = px(l.x1()), ay = px(l.y1()), bx = px(l.x2()), by = px(l.y2());
-    const int w = std::max(1, l.borderWidth());
+void segment(std::vector<std::int32_t>& out, const LineLook& l) {
+    const PixelPoint a = l.from, b = l.to;
+    const int w = l.width;
     // Level and upright lines are fills of the pixels a flat-capped pen covers: from the
     // first end up to the last, not including it, w wide with w / 2 of it before the line.
-    if (ay == by && ax != bx) {
-        fillRect(out, std::min(ax, bx), ay - w / 2, std::abs(bx - ax), w, l.borderColor());
-    } else if (ax == bx && ay != by) {
-        fillRect(out, ax - w / 2, std::min(ay, by), w, std::abs(by - ay), l.borderColor());
-    } else if (ax != bx || ay != by) {
-        put(out, {Op::line, ax, ay, bx, by, w, rgb(l.borderColor())});
+    if (a.y == b.y && a.x != b.x) {
+        const int left = std::min(a.x, b.x);
+        fillBox(out, {left, a.y - w / 2, left + std::abs(b.x - a.x), a.y - w / 2 + w}, l.colour);
+    } else if (a.x == b.x && a.y != b.y) {
+        const int top = std::min(a.y, b.y);
+        fillBox(out, {a.x - w / 2, top, a.x - w / 2 + w, top + std::abs(b.y - a.y)}, l.colour);
+    } else if (a != b) {
+        put(out, {Op::line, a.x, a.y, b.x, b.y, w, rgb(l.colour)});
     }
 }
 
 }  // namespace
 
-void paintList(const Form& form, const Frame* container, std::vector<std::int32_t>& out) {
+std::vector<const Control*> drawnIn(const Form& form, const Frame* container) {
+    std::vector<const Control*> out;
     for (const auto& c : form.controls()) {
-        if (c->container() != container || !c->visible()) continue;
-        if (c->kind() == Kind::Shape) {
-            shape(out, static_cast<const Shape&>(*c));
-        } else if (c->kind() == Kind::Line) {
-            segment(out, static_cast<const Line&>(*c));
+        if (c->container() == container && (c->kind() == Kind::Shape || c->kind() == Kind::Line)) out.push_back(c.get());
+    }
+    return out;
+}
+
+void paintList(const std::vector<const Control*>& controls, std::vector<std::int32_t>& out) {
+    Look look;
+    for (const Control* c : controls) {
+        describe(*c, PixelScale{}, look);
+        if (const auto* s = std::get_if<ShapeLook>(&look)) {
+            shape(out, *s);
+        } else if (const auto* l = std::get_if<LineLook>(&look)) {
+            segment(out, *l);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "paint_list.h"
+#include "screen/pixels.h"
 
 namespace ondes::web {
 
@@ -90,6 +91,8 @@ bool shownAsElement(Kind k) {
 }
 
 // What a caption shows: the symbol set's "l" is lambda.
+}  // namespace
+
 std::string shownCaption(const std::string& caption, const Font& f) {
     if (!f.symbol) return caption;
     std::string s;
@@ -103,6 +106,8 @@ std::string shownCaption(const std::string& caption, const Font& f) {
     return s;
 }
 
+namespace {
+
 std::string css(Colour c) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%06x", static_cast<unsigned>(rgb(c)));
@@ -113,16 +118,16 @@ std::string css(Colour c) {
 void font(Json& j, const Font& f) {
     j.key("font");
     j.open('{');
-    j.field("px", static_cast<long long>(std::max(1L, std::lround(f.size * 20 / twipsPerPixel))));
+    j.field("px", static_cast<long long>(std::max(1L, std::lround(f.size * 20 / PixelScale::designTwipsPerPixel))));
     j.field("bold", f.bold);
     j.close('}');
 }
 
 void box(Json& j, const BoxControl& c) {
-    const PixelRect r = pxRect(c.rect());
+    const PixelBox r = PixelScale{}.box(c.rect());
     j.key("box");
     j.open('[');
-    j.raw(std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h));
+    j.raw(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.width()) + "," + std::to_string(r.height()));
     j.close(']');
 }
 
@@ -139,9 +144,9 @@ std::string describe(const Form& form, int id, Size display) {
     j.field("back", css(form.backColor()));
     // A maximized form covers the display, as its window would.
     const bool maximized = form.windowState() == WindowState::Maximized;
-    const PixelRect outer = pxRect({0, 0, maximized ? display.width : form.width(), maximized ? display.height : form.height()});
-    j.field("w", static_cast<long long>(outer.w));
-    j.field("h", static_cast<long long>(outer.h));
+    const PixelBox outer = PixelScale{}.box({0, 0, maximized ? display.width : form.width(), maximized ? display.height : form.height()});
+    j.field("w", static_cast<long long>(outer.width()));
+    j.field("h", static_cast<long long>(outer.height()));
     j.key("controls");
     j.open('[');
     for (std::size_t i = 0; i < form.controls().size(); ++i) {
@@ -169,7 +174,7 @@ std::string describe(const Form& form, int id, Size display) {
             }
             case Kind::Label: {
                 const auto& d = static_cast<const Label&>(c).design();
-                j.field("caption", shownCaption(d.caption, d.font));
+                j.field("caption", shownCaption(static_cast<const Label&>(c).caption(), d.font));
                 j.field("back", css(d.backColor));
                 j.field("fore", css(d.foreColor));
                 font(j, d.font);
@@ -214,11 +219,12 @@ void state(const Form& form, std::vector<std::int32_t>& out) {
     for (std::size_t i = 0; i < form.controls().size(); ++i) {
         const Control& c = *form.controls()[i];
         if (!shownAsElement(c.kind())) continue;
-        const PixelRect r = pxRect(static_cast<const BoxControl&>(c).rect());
+        const PixelBox r = PixelScale{}.box(static_cast<const BoxControl&>(c).rect());
         std::int32_t value = 0;
         if (c.kind() == Kind::OptionButton) value = static_cast<const OptionButton&>(c).value() ? 1 : 0;
         if (c.kind() == Kind::HScrollBar) value = static_cast<const HScrollBar&>(c).value();
-        out.insert(out.end(), {static_cast<std::int32_t>(i), r.x, r.y, r.w, r.h, c.visible() ? 1 : 0, value});
+        if (c.kind() == Kind::Label) value = static_cast<std::int32_t>(static_cast<const Label&>(c).captionRevision());
+        out.insert(out.end(), {static_cast<std::int32_t>(i), r.left, r.top, r.width(), r.height(), c.visible() ? 1 : 0, value});
     }
 }
 

@@ -18,8 +18,12 @@ namespace ondes::web {
 std::string describe(const Form& form, int id, Size display);
 
 /// For every control the page shows as an element (frame, button, option, scroll bar, label),
-/// seven integers: index, x, y, w, h, visible, value (an option's 0 or 1, the bar's value).
+/// seven integers: index, x, y, w, h, visible, value (an option's 0 or 1, the bar's value, a
+/// label's caption revision).
 void state(const Form& form, std::vector<std::int32_t>& out);
+
+/// What a caption shows: the symbol set's "l" is lambda.
+std::string shownCaption(const std::string& caption, const Font& f);
 
 /// Moves whenever something `state` reports may have changed.
 std::uint64_t stateRevision(const Form& form);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "paint_list.h"
+
 namespace ondes::web {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 int lastId = 0;
 }  // namespace
 
-void WebPresenter::loaded(Form& form) { loaded_.push_back({++lastId, &form}); }
+void WebPresenter::loaded(Form& form) { loaded_.push_back({++lastId, &form, {}, {}}); }
 
 void WebPresenter::shown(Form& form) {
     const int id = idOf(form);
@@ -27,6 +29,11 @@ void WebPresenter::unloading(Form& form) {
 
 int WebPresenter::front() const { return stack_.empty() ? 0 : stack_.back(); }
 
+WebPresenter::Entry* WebPresenter::entry(int id) {
+    auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Entry& e) { return e.id == id; });
+    return it == loaded_.end() ? nullptr : &*it;
+}
+
 Form* WebPresenter::form(int id) const {
     auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Entry& e) { return e.id == id; });
     return it == loaded_.end() ? nullptr : it->form;
@@ -35,6 +42,25 @@ Form* WebPresenter::form(int id) const {
 int WebPresenter::idOf(const Form& form) const {
     auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const Entry& e) { return e.form == &form; });
     return it == loaded_.end() ? 0 : it->id;
+}
+
+Container* WebPresenter::container(int id, int index) {
+    Entry* e = entry(id);
+    if (!e) return nullptr;
+    for (std::size_t i = 0; i < e->indices.size(); ++i) {
+        if (e->indices[i] == index) return e->containers[i].get();
+    }
+    const Frame* frame = nullptr;
+    if (index >= 0) {
+        if (static_cast<std::size_t>(index) >= e->form->controls().size()) return nullptr;
+        const Control& c = *e->form->controls()[static_cast<std::size_t>(index)];
+        if (c.kind() != Kind::Frame) return nullptr;
+        frame = &static_cast<const Frame&>(c);
+    }
+    std::vector<const Control*> drawn = drawnIn(*e->form, frame);
+    e->containers.push_back(std::make_unique<Container>(Container{frame, drawn, ChangeTracker(drawn)}));
+    e->indices.push_back(index);
+    return e->containers.back().get();
 }
 
 }  // namespace ondes::web

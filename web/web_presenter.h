@@ -1,19 +1,29 @@
 /** \file web_presenter.h
  *  \brief Shows the toolkit's forms in a browser page: keeps which forms are loaded and which
- *  one is in front, each under a number the page knows it by. The page asks, after every
- *  event, what changed; the presenter itself draws nothing.
+ *  one is in front, each under a number the page knows it by, and for each container (a frame
+ *  or the form itself) what it draws and what changed there since the page last painted it.
+ *  The page asks after every event; the presenter itself draws nothing.
  */
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "screen/change_tracker.h"
 #include "screen/toolkit.h"
 
 namespace ondes::web {
 
 /// The design's display: 800 x 600 logical pixels, which the page then scales to its tab.
 inline constexpr Size designDisplay{12000, 9000};
+
+/// What a container draws on its canvas, and what changed there since the last look.
+struct Container {
+    const Frame* frame;  ///< nullptr: the form itself
+    std::vector<const Control*> drawn;
+    ChangeTracker changes;
+};
 
 class WebPresenter final : public Presenter {
 public:
@@ -28,12 +38,18 @@ public:
     Form* form(int id) const;
     /// The number of a loaded form; 0 for any other.
     int idOf(const Form& form) const;
+    /// The container of a loaded form: the frame at that index of its controls, or the form
+    /// itself for -1; nullptr for anything else.
+    Container* container(int id, int index);
 
 private:
     struct Entry {
         int id;
         Form* form;
+        std::vector<std::unique_ptr<Container>> containers;  // made when first asked for
+        std::vector<int> indices;                            // of each, in the form's controls
     };
+    Entry* entry(int id);
     std::vector<Entry> loaded_;
     std::vector<int> stack_;  // shown forms, back to front
 };

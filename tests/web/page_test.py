@@ -247,7 +247,8 @@ class Pictures(PageTest):
         b.evaluate("Ondes.testing.setSpeed(%d)" % speed)
         if view:
             b.evaluate("Ondes.testing.click('Option%d')" % view)
-        b.evaluate("for (let i = 0; i < %d; ++i) Ondes.testing.click(%s); Ondes.testing.paint(); 0"
+        # Painted after every step: what the picture shows is made of the parts that changed.
+        b.evaluate("Ondes.testing.paint(); for (let i = 0; i < %d; ++i) { Ondes.testing.click(%s); Ondes.testing.paint(); } 0"
                    % (steps, json.dumps(step_button(screen))))
         web = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
         path = os.path.join(folder, "%s-%d-%d-%d.png" % (screen, steps, speed, view))
@@ -432,6 +433,21 @@ class Input(PageTest):
         self.assertAlmostEqual(self.state()["clock"], 4 / 500, places=6)  # the increment read at load
         b.key("Enter", keycode=13, text="\r")
         self.assertAlmostEqual(self.state()["clock"], 4 / 500 + 7 / 500, places=6)
+        self.assert_clean()
+
+    def test_keys_the_controls_leave_alone_go_to_the_screen(self):
+        b = self.browser
+        self.open("Form5")
+        labels = lambda: b.evaluate("[...document.querySelectorAll('#stage .label')].filter((e) => !e.hidden).length")  # noqa: E731
+        shown = labels()
+        b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+        self.assertGreater(labels(), shown)
+        b.key("m", code="KeyM", keycode=77, text="m")
+        self.assertEqual(labels(), shown)
+        # A presenter's remote: "next" steps once.
+        b.key("PageDown", keycode=34)
+        self.assertGreater(self.state()["clock"], 0)
+        self.assertFalse(self.state()["running"])
         self.assert_clean()
 
     def test_a_tap_on_depart_and_a_finger_drag_of_the_thumb(self):

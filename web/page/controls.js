@@ -54,6 +54,24 @@ Ondes.FormView = class {
     e.canvas = canvas;
     this.canvases.push({index: e.c.i, c: e.c, canvas, revision: null});
     if (e.c.markers) Ondes.pictureMenu.attach(this.page, this, e);
+    // The pointer over a frame, in twips from its corner: what the screen's instruments
+    // follow. Mouse, finger and pen alike.
+    const send = (ev, action) => {
+      const r = el.getBoundingClientRect(), twips = 15 / this.layout.scale;
+      const x = (ev.clientX - r.left) * twips, y = (ev.clientY - r.top) * twips;
+      this.page.event(() => this.page.m._ondes_pointer(this.id, e.c.i, action, x, y));
+    };
+    el.addEventListener("pointerdown", (ev) => {
+      if (ev.button !== 0 || ev.target !== canvas) return;
+      el.setPointerCapture(ev.pointerId);
+      send(ev, 0);
+    });
+    el.addEventListener("pointermove", (ev) => {
+      if (el.hasPointerCapture(ev.pointerId)) send(ev, 1);
+    });
+    el.addEventListener("pointerup", (ev) => {
+      if (el.hasPointerCapture(ev.pointerId)) send(ev, 2);
+    });
   }
 
   label(e) {
@@ -230,6 +248,10 @@ Ondes.FormView = class {
           e.value = value;
           e.input.value = value;
         }
+        if (e.c.kind === "label" && e.captionRevision !== value) {
+          if (e.captionRevision !== undefined) e.el.textContent = e.c.caption = m.UTF8ToString(m._ondes_caption(this.id, e.c.i));
+          e.captionRevision = value;
+        }
       }
       if (moved && this.layout) this.place(this.layout);
     }
@@ -282,20 +304,58 @@ Ondes.FormView = class {
       k.canvas.style.width = layout.css(box.w);
       k.canvas.style.height = layout.css(box.h);
       k.dirty = true;
+      k.whole = true;
     }
   }
 
-  /// Repaints every canvas whose drawing changed since it was last painted.
+  /// Repaints, on every canvas whose drawing changed since it was last painted, what changed:
+  /// the old and new places of what moved or changed its look; all of it after a new layout.
   paint() {
     if (!this.layout) return;
+    const m = this.page.m;
     for (const k of this.canvases) {
       if (!k.dirty) continue;
       k.dirty = false;
-      this.paintCanvas(k, k.canvas.getContext("2d"), this.layout);
+      const size = k.index < 0 ? [this.d.w, this.d.h] : this.controls.get(k.index).box.slice(2);
+      const at = m._ondes_changes(this.id, k.index, size[0], size[1]) >> 2, n = m._ondes_length();
+      let parts = m.HEAP32.slice(at, at + n);
+      if (parts.length > 4 * 16) {
+        // Many parts (markers moving all along a frame): one box around them clips faster.
+        const all = [Infinity, Infinity, -Infinity, -Infinity];
+        for (let i = 0; i < parts.length; i += 4) {
+          all[0] = Math.min(all[0], parts[i]);
+          all[1] = Math.min(all[1], parts[i + 1]);
+          all[2] = Math.max(all[2], parts[i + 2]);
+          all[3] = Math.max(all[3], parts[i + 3]);
+        }
+        parts = all;
+      }
+      if (!k.whole && parts.length === 0) continue;
+      this.paintCanvas(k, k.canvas.getContext("2d"), this.layout, k.whole ? null : parts);
+      k.whole = false;
     }
   }
 
-  paintCanvas(k, ctx, layout) {
+  /// Paints a canvas, all of it or only within `parts` (boxes of four integers, left, top,
+  /// right, bottom, in the container's design pixels), each cut to whole device pixels as
+  /// the fills are.
+  paintCanvas(k, ctx, layout, parts) {
+    if (parts) {
+      const e = k.index < 0 ? null : this.controls.get(k.index);
+      const baseX = e ? e.absX : 0, baseY = e ? e.absY : 0;
+      const devX = e ? e.device.x : 0, devY = e ? e.device.y : 0, q = layout.k;
+      ctx.save();
+      ctx.beginPath();
+      for (let i = 0; i < parts.length; i += 4) {
+        const x0 = Math.round((baseX + parts[i]) * q) - devX, y0 = Math.round((baseY + parts[i + 1]) * q) - devY;
+        const x1 = Math.round((baseX + parts[i + 2]) * q) - devX, y1 = Math.round((baseY + parts[i + 3]) * q) - devY;
+        ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      }
+      ctx.clip();
+      this.paintCanvas(k, ctx, layout, null);
+      ctx.restore();
+      return;
+    }
     const m = this.page.m;
     const at = m._ondes_paint(this.id, k.index) >> 2, n = m._ondes_length();
     const ops = m.HEAP32.subarray(at, at + n);

@@ -25,6 +25,16 @@ Ondes.Page = class {
     document.addEventListener("visibilitychange", () => this.clock.setHidden(document.hidden));
     this.clock.hidden = document.hidden;
     addEventListener("hashchange", () => this.start());
+    // Keys the focused control leaves alone go to the form: the screens' instruments and a
+    // presenter's remote.
+    document.addEventListener("keydown", (ev) => {
+      if (!this.view || ev.defaultPrevented || ev.ctrlKey || ev.altKey || ev.metaKey) return;
+      const key = Ondes.Page.keys[ev.key];
+      if (key === undefined) return;
+      let used = false;
+      this.event(() => { used = this.m._ondes_key(this.view.id, key) === 1; });
+      if (used) ev.preventDefault();
+    });
     // A double click outside the design: the browser's full screen, for a projector.
     document.addEventListener("dblclick", (ev) => {
       if (this.stage.contains(ev.target) && ev.target !== this.stage) return;
@@ -32,6 +42,11 @@ Ondes.Page = class {
       else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
     });
     this.start();
+  }
+
+  /// The keys a form is told of, by their number in the program.
+  static get keys() {
+    return {m: 0, M: 0, F1: 1, PageDown: 2, PageUp: 3, b: 4, B: 4, ".": 5, Escape: 6};
   }
 
   /// The program afresh, on the form the address names.
