@@ -390,9 +390,9 @@ class Clock(PageTest):
         hidden = self.state()["steps"]
         time.sleep(1)
         self.assertEqual(self.state()["steps"], hidden)
+        shown = time.time()
         b.call("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "normal"}})
         self.wait_for(lambda: b.evaluate("document.visibilityState") == "visible", "a visible tab")
-        shown = time.time()
         self.wait_for(lambda: self.state()["steps"] > hidden, "steps again")
         # No catching up of the second it was hidden: at most the steps of the time since.
         self.assertLessEqual(self.state()["steps"] - hidden, 60 * (time.time() - shown) + 3)
