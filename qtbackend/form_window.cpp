@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -217,6 +218,16 @@ void FormWindow::detach() {
     for (auto [c, w] : widgets_) w->disconnect(this);
     widgets_.clear();
     frames_.clear();
+    // Its menus and dialogs go with it: each is a window of its own, whose parent leads here.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible()) continue;
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (p == this) {
+                w->close();
+                break;
+            }
+        }
+    }
     hide();
 }
 

@@ -1,7 +1,9 @@
 #include "qt_presenter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QScreen>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +26,7 @@ QtPresenter::QtPresenter() {
 
 QtPresenter::~QtPresenter() {
     for (auto& w : windows_) delete w.data();
+    for (auto& w : retired_) delete w.data();
 }
 
 Size QtPresenter::display() const {
@@ -56,8 +59,26 @@ void QtPresenter::unloading(Form& form) {
     FormWindow* w = window(form);
     if (!w) return;
     w->detach();
-    w->deleteLater();
     windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+    // Closed from outside while a menu or a dialog of the program runs its own event loop
+    // (the frame's menu, the speed bar's): code of the window is still below on the stack, and
+    // a deferred delete would run inside that loop. The window goes once the loop has ended.
+    if (QThread::currentThread()->loopLevel() <= 1) {
+        w->deleteLater();
+        return;
+    }
+    retired_.push_back(w);
+    if (!retiring_) {
+        retiring_ = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (QThread::currentThread()->loopLevel() > 1) return;
+            for (auto& r : retired_) {
+                if (r) r->deleteLater();
+            }
+            retired_.clear();
+            disconnect(retiring_);
+            retiring_ = {};
+        });
+    }
 }
 
 void QtPresenter::settled() {

@@ -45,6 +45,8 @@ private:
 
     Toolkit* toolkit_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
+    std::vector<QPointer<FormWindow>> retired_;  // unloaded inside a menu's or dialog's loop
+    QMetaObject::Connection retiring_;
     QTimer clock_;
     QElapsedTimer elapsed_;
     double deadline_ = 0;  // ms on elapsed_ at which the next tick is due

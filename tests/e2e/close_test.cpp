@@ -102,5 +102,66 @@ TEST(TwoCopies, RunSideBySideIndependently) {
     EXPECT_TRUE(waitFor([&] { return x.pixel(cx, cy) != fromDesign(0x0000FF00); }, 5s));  // the wave runs
 }
 
+// A screen's window closed from outside (a session's logout, a classroom-control tool,
+// `wmctrl -c`) while a popup of its own is open: the close is honoured, the popup goes, and
+// the program goes on with the menu, or ends with status 0 when the screen was its only form.
+struct PopupCase {
+    const char* name;
+    double left, top;  // where the right button is pressed, twips of the window
+    bool throughQt;    // the frame painted by Qt rather than straight to the server
+    bool fromMenu;     // opened from the menu, which stays
+};
+
+const PopupCase popupCases[] = {
+    {"FrameMenuAlone", 100 + 147 * 10, 1000, false, false},
+    {"FrameMenuFromTheMenu", 100 + 147 * 10, 1000, false, true},
+    {"FrameMenuThroughQt", 100 + 147 * 10, 1000, true, true},
+    {"SpeedBarMenu", 2640 + 1300, 6720 + 250, false, true},
+};
+
+void PrintTo(const PopupCase& c, std::ostream* os) { *os << c.name; }
+
+struct ClosingUnderAPopup : ::testing::TestWithParam<PopupCase> {
+    XSession x;
+    void TearDown() override {
+        if (HasFailure()) x.saveScreen(std::string("close-under-popup-") + GetParam().name + ".ppm");
+    }
+};
+
+TEST_P(ClosingUnderAPopup, TheCloseIsHonouredAndTheProgramGoesOn) {
+    const PopupCase& c = GetParam();
+    if (c.throughQt) setenv("ONDES_QT_PAINTING", "1", 1);
+    Program ondes(program());
+    unsetenv("ONDES_QT_PAINTING");
+    const ScreenDesign& s = screens[1];
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).size() == 1; }, 10s));
+    auto clickIn = [&](const char* title, double left, double top, int button = 1) {
+        const Geometry g = x.geometry(x.windowsTitled(title).front());
+        x.click(g.x + pxOf(left), g.y + pxOf(top), button);
+    };
+    if (c.fromMenu) {
+        clickIn(s.title, s.retourLeft + s.retourWidth / 2, buttonTop + buttonHeight / 2);
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled("Menu").size() == 1 && x.windowsTitled(s.title).empty(); }, 5s));
+        clickIn("Menu", entryX(), entryY(entries[s.entry]));
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).size() == 1; }, 5s));
+    }
+    clickIn(s.title, s.departLeft + s.departWidth / 2, buttonTop + buttonHeight / 2);  // the wave runs meanwhile
+    clickIn(s.title, c.left, c.top, 3);
+    ASSERT_TRUE(waitFor([&] { return x.popupsShown() == 1; }, 5s)) << "no popup";
+    x.requestClose(x.windowsTitled(s.title).front());
+    if (c.fromMenu) {
+        ASSERT_TRUE(waitFor([&] { return x.titles() == std::vector<std::string>{"Menu"} || !ondes.running(); }, 5s));
+        ASSERT_TRUE(ondes.running()) << "ended with status " << ondes.waitExit(0ms).value_or(-1);
+        EXPECT_TRUE(waitFor([&] { return x.popupsShown() == 0; }, 5s));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(ondes.running());
+        clickIn("Menu", entryX(), entryY(entries[10]));  // "Sortie du programme"
+    }
+    EXPECT_EQ(ondes.waitExit(5s), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, ClosingUnderAPopup, ::testing::ValuesIn(popupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ondes::e2e

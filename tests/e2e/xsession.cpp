@@ -70,6 +70,19 @@ std::vector<Window> XSession::windowsTitled(const std::string& title) const {
     return out;
 }
 
+int XSession::popupsShown() const {
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return 0;
+    int shown = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable && a.override_redirect) ++shown;
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
 std::vector<std::string> XSession::titles() const {
     std::vector<Window> all;
     collect(dpy_, DefaultRootWindow(dpy_), all, 0);

@@ -38,6 +38,8 @@ public:
     int screenHeight() const;
     /// Mapped top-level windows with this title.
     std::vector<Window> windowsTitled(const std::string& title) const;
+    /// Mapped windows that no window manager frames (menus and other popups).
+    int popupsShown() const;
     /// Every mapped top-level window's title.
     std::vector<std::string> titles() const;
     Geometry geometry(Window w) const;
