@@ -12,10 +12,6 @@
 
 namespace ondes::qt {
 
-namespace {
-constexpr double framePeriod = 1000.0 / QtPresenter::framesPerSecond;
-}
-
 QtPresenter::QtPresenter() {
     releaseDisplayProbe();  // a presenter comes after the application: Qt has the display
     clock_.setSingleShot(true);
@@ -90,10 +86,7 @@ void QtPresenter::settled() {
         return;
     }
     if (!toolkit_->anyTimerEnabled()) return;
-    if (!inFrame_ && !clock_.isActive()) {
-        deadline_ = elapsed_.nsecsElapsed() / 1e6 + framePeriod;
-        clock_.start(static_cast<int>(std::ceil(framePeriod)));
-    }
+    if (!inFrame_ && !clock_.isActive()) clock_.start(schedule_.start(elapsed_.nsecsElapsed() / 1e6));
 }
 
 void QtPresenter::frame() {
@@ -104,12 +97,7 @@ void QtPresenter::frame() {
     inFrame_ = false;
     if (tickObserver_) tickObserver_();
     if (!toolkit_->anyTimerEnabled()) return;
-    // Due times stay on a fixed grid so the average rate is exact; a late step skips the
-    // ticks it missed instead of letting them queue up.
-    deadline_ += framePeriod;
-    const double after = elapsed_.nsecsElapsed() / 1e6;
-    while (deadline_ < after) deadline_ += framePeriod;
-    clock_.start(std::max(0, static_cast<int>(std::lround(deadline_ - after))));
+    clock_.start(schedule_.next(elapsed_.nsecsElapsed() / 1e6));
 }
 
 }  // namespace ondes::qt

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "form_window.h"
+#include "frame_schedule.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
@@ -49,7 +50,7 @@ private:
     QMetaObject::Connection retiring_;
     QTimer clock_;
     QElapsedTimer elapsed_;
-    double deadline_ = 0;  // ms on elapsed_ at which the next tick is due
+    FrameSchedule schedule_{1000.0 / framesPerSecond};  // ms on elapsed_
     long long ticks_ = 0;
     bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
     std::function<void()> tickObserver_;
