@@ -31,12 +31,18 @@ class Browser:
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
-        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
+        port = None
+        while port is None:
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    lines = f.read().split("\n")
+                if len(lines) > 1 and lines[0].isdigit():
+                    port = int(lines[0])
+                    break
             if time.time() > deadline or self.process.poll() is not None:
                 self.close()
                 raise RuntimeError("chromium did not start")
             time.sleep(0.05)
-        port = int(open(port_file).read().split("\n")[0])
         with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % port) as r:
             url = json.load(r)["webSocketDebuggerUrl"]
         self.ws = websocket.create_connection(url, timeout=60, suppress_origin=True)

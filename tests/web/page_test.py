@@ -335,7 +335,17 @@ class Pictures(PageTest):
             saved = Image.open(os.path.join(folder, expected)).convert("RGB")
             canvas = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
             self.assertIsNone(ImageChops.difference(saved, canvas).getbbox())
-        self.assertEqual(b.evaluate("document.querySelector('.picture-menu')"), None)
+            self.assertEqual(b.evaluate("document.querySelector('.picture-menu')"), None)
+            # Ctrl+S saves the picture of the moment too.
+            b.evaluate("Ondes.testing.click('Cmd_pasàpas')")
+            clock = ("%.3f" % self.state()["clock"]).rstrip("0").rstrip(".").replace(".", ",")
+            again = b.evaluate("document.title") + " - t = " + clock + ".png"
+            self.assertNotEqual(again, expected)
+            b.page("Input.dispatchKeyEvent", {"type": "keyDown", "key": "s", "code": "KeyS", "windowsVirtualKeyCode": 83,
+                                              "modifiers": 2})
+            b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "s", "code": "KeyS", "windowsVirtualKeyCode": 83,
+                                              "modifiers": 2})
+            self.wait_for(lambda: os.path.exists(os.path.join(folder, again)), "the download of " + again)
         self.assert_clean()
 
 

@@ -13,7 +13,8 @@ Ondes.FormView = class {
     this.controls = new Map();  // index -> {c: description, el, canvas, ...}
     this.canvases = [];  // {index (-1: the form), c, canvas, revision}
     stage.textContent = "";
-    stage.style.background = description.back;
+    // The tab around the design too, as the window of an enlarged program covers the display.
+    stage.style.background = document.body.style.background = description.back;
     document.title = description.caption || "Ondes mécaniques";
 
     const formCanvas = document.createElement("canvas");

@@ -28,7 +28,17 @@ Ondes.Page = class {
     // Keys the focused control leaves alone go to the form: the screens' instruments and a
     // presenter's remote.
     document.addEventListener("keydown", (ev) => {
-      if (!this.view || ev.defaultPrevented || ev.ctrlKey || ev.altKey || ev.metaKey) return;
+      if (!this.view || ev.defaultPrevented) return;
+      // Ctrl+C and Ctrl+S: the picture of the screen's frame of markers, as on the desktop.
+      if ((ev.ctrlKey || ev.metaKey) && !ev.altKey && (ev.key === "c" || ev.key === "s")) {
+        const frame = [...this.view.controls.values()].find((e) => e.c.kind === "frame" && e.c.markers);
+        if (!frame || (ev.key === "c" && String(getSelection()))) return;
+        ev.preventDefault();
+        if (ev.key === "c") Ondes.pictureMenu.copy(this, this.view, frame);
+        else Ondes.pictureMenu.save(this, this.view, frame);
+        return;
+      }
+      if (ev.ctrlKey || ev.altKey || ev.metaKey) return;
       const key = Ondes.Page.keys[ev.key];
       if (key === undefined) return;
       let used = false;
@@ -119,6 +129,7 @@ Ondes.Page = class {
     const stage = this.stage;
     stage.textContent = "";
     stage.removeAttribute("style");
+    document.body.style.background = "";
     document.title = "Ondes mécaniques";
     const box = document.createElement("div");
     box.className = "ended";

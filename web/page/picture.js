@@ -1,7 +1,7 @@
 "use strict";
 // A right click, or a long press of a finger or pen, on a frame of markers: "Copier l'image"
 // (the Clipboard API, where the browser allows it) and "Enregistrer l'image…" (a PNG named as
-// the desktop names it). The animation goes on meanwhile.
+// the desktop names it); Ctrl+C and Ctrl+S do the same. The animation goes on meanwhile.
 var Ondes = window.Ondes || (window.Ondes = {});
 
 /// "propagation - t = 1,25": the screen's caption and its clock, three decimals at most,
@@ -39,6 +39,33 @@ Ondes.pictureMenu = {
     });
   },
 
+  canCopy() {
+    return !!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem);
+  },
+
+  /// The frame's picture on the clipboard, where the browser allows it; taken now, so that it
+  /// is of this moment.
+  copy(page, view, frame) {
+    if (!this.canCopy()) return;
+    const canvas = view.picture(frame.c.i);
+    const blob = new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
+    navigator.clipboard.write([new ClipboardItem({"image/png": blob})]).catch(() => {});
+  },
+
+  /// The frame's picture as a PNG download, named after the screen and its clock now.
+  save(page, view, frame) {
+    const name = Ondes.pictureName(view.d.caption, page.m._ondes_clock(view.id));
+    view.picture(frame.c.i).toBlob((blob) => {
+      const a = document.createElement("a");
+      a.href = URL.createObjectURL(blob);
+      a.download = name + ".png";
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }, "image/png");
+  },
+
   close() {
     if (!this.open) return;
     this.open.remove();
@@ -63,29 +90,9 @@ Ondes.pictureMenu = {
       menu.appendChild(b);
       return b;
     };
-    // Taken when chosen, so that the picture is of that moment.
-    const picture = () => {
-      const name = Ondes.pictureName(view.d.caption, page.m._ondes_clock(view.id));
-      return {name, canvas: view.picture(frame.c.i)};
-    };
-    const canCopy = !!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem);
-    const first = item("Copier l'image", () => {
-      const {canvas} = picture();
-      const blob = new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
-      navigator.clipboard.write([new ClipboardItem({"image/png": blob})]).catch(() => {});
-    }, canCopy);
-    item("Enregistrer l'image…", () => {
-      const {name, canvas} = picture();
-      canvas.toBlob((blob) => {
-        const a = document.createElement("a");
-        a.href = URL.createObjectURL(blob);
-        a.download = name + ".png";
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-      }, "image/png");
-    }, true);
+    const canCopy = this.canCopy();
+    const first = item("Copier l'image", () => this.copy(page, view, frame), canCopy);
+    item("Enregistrer l'image…", () => this.save(page, view, frame), true);
     document.body.appendChild(menu);
     const r = menu.getBoundingClientRect();
     menu.style.left = Math.min(x, innerWidth - r.width) + "px";
