@@ -20,14 +20,21 @@ public:
         quit = &button("Quit", {.caption = "quit"}, [this] {
             Toolkit& t = toolkit();
             t.unload(*this);
-            log += "after-unload;";  // the handler runs on to its end
+            // The handler runs on to its end, on its own form's members and controls: under
+            // the sanitizers, any of these on a form already freed stops the test.
+            log += "after-unload;";
             afterUnload = loaded();
+            dot->setTop(dot->top() + 15);
+            if (life) life->freedBeforeTheHandlerEnded = life->freed;
             t.show(t.load("Other"));
         });
         tick = &timer("Timer1", {.enabled = false, .interval = 1}, [this] { ++ticks; });
         scroll = &scrollBar("HScroll1", {.max = 50, .value = 4});
     }
     void Form_Load() override { ++loads; }
+    ~Probe() override {
+        if (life) life->freed = true;
+    }
 
     Frame* box;
     Shape* dot;
@@ -38,6 +45,10 @@ public:
     std::string log;
     int loads = 0, ticks = 0;
     bool afterUnload = true;
+    struct Lifetime {
+        bool freed = false;
+        bool freedBeforeTheHandlerEnded = false;
+    }* life = nullptr;  // kept outside the probe, which it outlives
 };
 
 class Other final : public Form {
@@ -101,6 +112,15 @@ TEST_F(ToolkitTest, AHandlerThatUnloadsItsOwnFormRunsToItsEnd) {
     ASSERT_EQ(tk.loaded().size(), 1u);
     EXPECT_EQ(tk.loaded()[0]->name(), "Other");
     EXPECT_FALSE(tk.ended());
+}
+
+TEST_F(ToolkitTest, AFormUnloadedByItsOwnHandlerIsFreedOnlyOnceTheEventEnds) {
+    Probe& p = probe();
+    Probe::Lifetime life;
+    p.life = &life;
+    tk.click(*p.quit);
+    EXPECT_FALSE(life.freedBeforeTheHandlerEnded);
+    EXPECT_TRUE(life.freed);  // gone once the event ended, not kept for ever
 }
 
 TEST_F(ToolkitTest, UnloadStopsTheTimerAndEndsTheProgramWhenNoFormIsLeft) {

@@ -88,7 +88,46 @@ TEST_P(ViewsInTheWindow, EachOptionShowsItsChainsWhileTheAnimationRuns) {
     EXPECT_EQ(differ, 0);
 }
 
+TEST_P(ViewsInTheWindow, AViewChosenWhileStoppedShowsAtOnceWithNoTick) {
+    auto& f = openFromMenu<SuperpositionScreen>(GetParam());
+    setSpeed(f, 50);
+    for (int n = 0; n < 30; ++n) press(*f.Cmd_pasapas);  // the chains well in, stopped
+    ASSERT_FALSE(f.timer1().enabled());
+    const long long ticks = presenter.ticks();
+    const QRect box = frameBox(f);
+    for (const OptionButton* option : {f.Option4, f.Option1, f.Option5}) {
+        SCOPED_TRACE(option->name());
+        const View v = views[option == f.Option4 ? 3 : option == f.Option1 ? 0 : 4];
+        QTest::mouseClick(window(f).widgetFor(*option), Qt::LeftButton);
+        const QImage img = picture(f);  // what is pending handled, and nothing more
+        EXPECT_EQ(count(img, box, rgbOf(colours::green)) > 20, v.wave1);
+        EXPECT_EQ(count(img, box, rgbOf(colours::yellow)) > 20, v.wave2);
+        EXPECT_EQ(count(img, box, rgbOf(colours::magenta)) > 20, v.sum);
+    }
+    EXPECT_EQ(presenter.ticks(), ticks);
+    EXPECT_FALSE(presenter.clockRunning());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ViewsInTheWindow, ::testing::Values("sup_signal", "Form4", "sup_ondes", "sup_ondes2"));
+
+TEST_F(Chains, WritingVisibleHidesAndShowsTheWidgetOfAFrameAButtonAndTheScrollBar) {
+    auto& f = openFromMenu<SuperpositionScreen>("sup_ondes");
+    const QImage before = picture(f);
+    for (Control* c : std::initializer_list<Control*>{&f.frame1(), f.Frame2, f.depart_cmd, &f.speedBar()}) {
+        SCOPED_TRACE(c->name());
+        QWidget* w = window(f).widgetFor(*c);
+        ASSERT_NE(w, nullptr);
+        const QRect at = w->geometry().translated(w->parentWidget()->mapTo(&window(f), QPoint()));
+        c->setVisible(false);
+        presenter.settled();  // as after any event
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_NE(picture(f).copy(at), before.copy(at)) << "still on show";
+        c->setVisible(true);
+        presenter.settled();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(picture(f).copy(at), before.copy(at));
+    }
+}
 
 struct ReflectionInTheWindow : Chains, ::testing::WithParamInterface<const char*> {};
 
