@@ -1,7 +1,10 @@
 #include "form_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QPainter>
@@ -10,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
 #include "classic_widgets.h"
 #include "colours_fonts.h"
@@ -119,6 +123,14 @@ void FormWindow::build() {
         return a.index < b.index;
     });
     for (std::size_t i = 1; i < tabs.size(); ++i) QWidget::setTabOrder(tabs[i - 1].widget, tabs[i].widget);
+    // The focus starts on a button, never on the speed bar, which would take the presenter's
+    // Page keys for its own.
+    for (const Tab& t : tabs) {
+        if (dynamic_cast<QAbstractButton*>(t.widget) && !dynamic_cast<QRadioButton*>(t.widget)) {
+            t.widget->setFocus();
+            break;
+        }
+    }
     framePaintedRevisions_.assign(frames_.size(), ~std::uint64_t{0});
 }
 
@@ -246,6 +258,32 @@ void FormWindow::moveEvent(QMoveEvent* e) {
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placementChanged();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+    std::optional<Key> key;
+    if (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
+        // With Ctrl or Alt a key is someone else's.
+    } else if (e->key() == Qt::Key_M) {
+        key = Key::M;
+    } else if (e->key() == Qt::Key_F1) {
+        key = Key::F1;
+    } else if (e->key() == Qt::Key_Escape) {
+        key = Key::Escape;
+    } else if (e->key() == Qt::Key_PageDown) {
+        key = Key::PageDown;
+    } else if (e->key() == Qt::Key_PageUp) {
+        key = Key::PageUp;
+    } else if (e->key() == Qt::Key_B) {
+        key = Key::B;
+    } else if (e->key() == Qt::Key_Period) {
+        key = Key::Period;
+    }
+    if (key && form_ && !e->isAutoRepeat() && toolkit_.key(*form_, *key)) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

@@ -29,6 +29,7 @@ public:
     /// The form is going away: the window stops reading it and hides.
     void detach();
     Form* form() const { return form_; }
+    Toolkit& toolkit() const { return toolkit_; }
     /// Brings the window's widgets and geometry in line with the model, and asks for a repaint
     /// of every container whose windowless controls changed since the last time.
     void sync();
@@ -41,6 +42,9 @@ protected:
     void closeEvent(QCloseEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    /// The keys the focused control leaves alone go to the form: M, F1, Escape, Page Down,
+    /// Page Up, B and ".".
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     void build();

@@ -1,6 +1,12 @@
 #include "frame_widget.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStandardPaths>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
@@ -12,7 +18,13 @@
 
 #include "colours_fonts.h"
 #include "pixels.h"
+#include "data_file.h"
+#include "form_window.h"
+#include "picture.h"
 #include "picture_actions.h"
+#include "screen/data_table.h"
+#include "screen/experiment_screen.h"
+#include "screen/toolkit.h"
 
 namespace ondes::qt {
 
@@ -68,6 +80,16 @@ void FrameWidget::detach() {
 
 QPaintEngine* FrameWidget::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
 
+Toolkit* FrameWidget::toolkit() const {
+    auto* w = dynamic_cast<FormWindow*>(window());
+    return w && w->form() && !detached_ ? &w->toolkit() : nullptr;
+}
+
+ExperimentScreen* FrameWidget::screen() const {
+    auto* w = dynamic_cast<FormWindow*>(window());
+    return w && !detached_ ? dynamic_cast<ExperimentScreen*>(w->form()) : nullptr;
+}
+
 void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
     if (!holdsMarkers_ || detached_) {
         QWidget::contextMenuEvent(e);
@@ -75,19 +97,107 @@ void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
     }
     // The picture of the moment of the click: the animation goes on under the menu.
     const FrameSnapshot seen = snapshotForUser(*this);
+    ExperimentScreen* s = screen();
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("Copier l'image"));
     copy->setShortcut(QKeySequence::Copy);
     QAction* save = menu.addAction(QStringLiteral("Enregistrer l'image…"));
     save->setShortcut(QKeySequence::Save);
+    QAction* measures = nullptr;
+    QAction* help = nullptr;
+    QAction* copyData = nullptr;
+    QAction* exportData = nullptr;
+    std::vector<std::pair<QAction*, std::pair<int, double>>> chronos;
+    if (s) {
+        menu.addSeparator();
+        const Instruments& in = s->instruments();
+        measures = menu.addAction(QStringLiteral("Mesures"));
+        measures->setCheckable(true);
+        measures->setChecked(in.shown());
+        measures->setShortcut(QKeySequence(Qt::Key_M));  // shown beside it, as a reminder
+        QMenu* chrono = menu.addMenu(QStringLiteral("Chronophotographie"));
+        auto choice = [&](const QString& text, int instants, double interval) {
+            QAction* a = chrono->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(in.chronoInstants() == instants && (instants == 0 || in.chronoInterval() == interval));
+            chronos.push_back({a, {instants, interval}});
+        };
+        choice(QStringLiteral("Aucune"), 0, 0);
+        for (int k : {2, 4, 6, 8}) {
+            for (double dt : {0.25, 0.5, 1.0}) {
+                choice(QStringLiteral("%1 instants, %2 s d'écart").arg(k).arg(QString::number(dt).replace(QLatin1Char('.'), QLatin1Char(','))), k, dt);
+            }
+        }
+        help = menu.addAction(QStringLiteral("Touches et souris"));
+        help->setShortcut(QKeySequence(Qt::Key_F1));
+        menu.addSeparator();
+        copyData = menu.addAction(QStringLiteral("Copier les données"));
+        exportData = menu.addAction(QStringLiteral("Exporter les données…"));
+    }
     const QPointer<FrameWidget> self(this);
     QAction* chosen = menu.exec(e->globalPos());
-    if (!self || detached_) return;  // the screen was closed under the menu
+    if (!self || detached_ || !chosen) return;  // the screen was closed under the menu
+    s = screen();
+    Toolkit* tk = toolkit();
     if (chosen == copy) {
         copyPicture(seen);
     } else if (chosen == save) {
         savePictureAs(this, seen);
+    } else if (!s || !tk) {
+        return;
+    } else if (chosen == measures) {
+        tk->act(*s, [s, on = chosen->isChecked()] { s->setMeasuresShown(on); });
+    } else if (chosen == help) {
+        tk->act(*s, [s] { s->instruments().setHelpShown(true); });
+    } else if (chosen == copyData) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(tabText(markerTable(*s))));
+    } else if (chosen == exportData) {
+        this->exportData();
+    } else {
+        for (const auto& [action, setting] : chronos) {
+            if (action != chosen) continue;
+            tk->act(*s, [s, setting] { s->instruments().setChronophotograph(setting.first, setting.second); });
+        }
     }
+}
+
+void FrameWidget::exportData() {
+    ExperimentScreen* s = screen();
+    if (!s) return;
+    // The table is taken now, as the menu was chosen: the animation goes on under the dialog.
+    const std::string text = csvText(markerTable(*s));
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(pictureName(window()->windowTitle(), s->clock()) + QStringLiteral(".csv"));
+    const QPointer<FrameWidget> self(this);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter les données"), suggested,
+                                                      QStringLiteral("Données CSV (*.csv)"));
+    if (!self || path.isEmpty()) return;
+    if (const QString error = saveText(path, text); !error.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Exporter les données"), error);
+    }
+}
+
+void FrameWidget::pointer(QMouseEvent* e, PointerAction action) {
+    Toolkit* tk = toolkit();
+    if (!tk) return;
+    const QPointF at = e->position();
+    tk->pointer(frame_, action, static_cast<float>(at.x() * twipsPerPixel), static_cast<float>(at.y() * twipsPerPixel));
+    e->accept();
+}
+
+void FrameWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    pointer(e, PointerAction::Press);
+}
+
+void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (!(e->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(e);
+    pointer(e, PointerAction::Move);
+}
+
+void FrameWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
+    pointer(e, PointerAction::Release);
 }
 
 void FrameWidget::updateChanges() {

@@ -13,6 +13,12 @@
 #include "shared_surface.h"
 #include "screen/change_tracker.h"
 #include "screen/controls.h"
+#include "screen/form.h"
+
+namespace ondes {
+class ExperimentScreen;
+class Toolkit;
+}  // namespace ondes
 
 namespace ondes::qt {
 
@@ -42,9 +48,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     QPaintEngine* paintEngine() const override;
-    /// On a frame of markers: "Copier l'image", "Enregistrer l'image…" (also Ctrl+C, Ctrl+S). Nothing of the
-    /// screen's own sees it; the animation goes on meanwhile.
+    /// On a frame of markers: "Copier l'image", "Enregistrer l'image…" (also Ctrl+C, Ctrl+S),
+    /// "Mesures", the chronophotograph, the help, "Copier les données", "Exporter les
+    /// données…". The animation goes on meanwhile.
     void contextMenuEvent(QContextMenuEvent*) override;
+    /// The left button (or a finger) over the frame goes to the form, in twips of the frame.
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     /// The frame's background, border and caption within one part being repainted.
@@ -54,6 +65,11 @@ private:
     bool present(std::span<const QRect> parts);
     /// Goes back to Qt's painting for good, repainting everything.
     void paintThroughQt();
+    void exportData();
+    /// The toolkit and screen of the window it is in; nullptr once the form has gone.
+    Toolkit* toolkit() const;
+    ExperimentScreen* screen() const;
+    void pointer(QMouseEvent* e, PointerAction action);
 
     const Frame& frame_;
     ChangeTracker tracker_;

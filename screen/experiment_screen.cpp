@@ -67,7 +67,7 @@ bool ExperimentScreen::keyDown(Key k) {
     return false;
 }
 
-void ExperimentScreen::pointer(Frame& frame, PointerAction action, float x, float y) {
+void ExperimentScreen::pointer(const Frame& frame, PointerAction action, float x, float y) {
     if (instruments_ && &frame == Frame1) instruments_->pointer(action, x, y);
 }
 

@@ -32,7 +32,7 @@ public:
     void completeLayout() override;
     /// M, F1, Escape, Page Down, Page Up, B and "." (see the help the F1 key shows).
     bool keyDown(Key k) override;
-    void pointer(Frame& frame, PointerAction action, float x, float y) override;
+    void pointer(const Frame& frame, PointerAction action, float x, float y) override;
 
     /// The simulation clock, sim_time, in clock units.
     virtual double clock() const = 0;

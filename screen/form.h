@@ -85,7 +85,7 @@ public:
     virtual bool keyDown(Key) { return false; }
     /// The pointer pressed, moved or released over one of the form's frames, at (x, y) twips
     /// from the frame's top left corner.
-    virtual void pointer(Frame&, PointerAction, float /*x*/, float /*y*/) {}
+    virtual void pointer(const Frame&, PointerAction, float /*x*/, float /*y*/) {}
 
     // Controls added over the design, from completeLayout. The design's own controls keep
     // their order; an added control goes last, or just before `before` in drawing order.

@@ -80,10 +80,6 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
     auto line = [&](const LineDesign& d) { return &static_cast<Line&>(hidden(form.addLine("mesure_trait", d, &frame))); };
     auto label = [&](LabelDesign d) { return &static_cast<Label&>(hidden(form.addLabel("mesure_texte", std::move(d), &frame))); };
 
-    lambdaLine_ = line({.borderColor = red, .borderWidth = 2});
-    for (Line*& e : lambdaEnds_) e = line({.borderColor = red, .borderWidth = 2});
-    lambdaLabel_ = label({.at = {0, 30, 2200, 270}, .backColor = frame.backColor(), .foreColor = red, .font = lambdaFont});
-
     rulerY_ = fh - 1500;
     rulerBody_ = &static_cast<Shape&>(hidden(form.addShape("mesure_regle", {.backStyle = 1, .backColor = rulerColour}, &frame)));
     for (int k = 0; k <= static_cast<int>(rulerLengthAcross) * 10; ++k) ticks_.push_back(line({}));
@@ -97,6 +93,11 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
         cursorNames_[k] = label({.at = {0, 60, 200, 240}, .caption = std::to_string(k + 1), .backColor = frame.backColor(),
                                  .foreColor = cursorColour, .font = readoutFont});
     }
+    // The lambda mark over the cursors, which may cross its caption.
+    lambdaLine_ = line({.borderColor = red, .borderWidth = 2});
+    for (Line*& e : lambdaEnds_) e = line({.borderColor = red, .borderWidth = 2});
+    lambdaLabel_ = label({.at = {0, 30, 2200, 270}, .backColor = frame.backColor(), .foreColor = red, .font = lambdaFont});
+
     for (std::size_t k = 0; k < 2; ++k) {
         rings_[k] = &static_cast<Shape&>(hidden(form.addShape(
             "mesure_marque", {.shape = 3, .borderColor = k == 0 ? markM : markN, .borderWidth = 3}, &frame)));

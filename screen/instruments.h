@@ -150,7 +150,7 @@ private:
     Label* speedFactor_ = nullptr;
 
     // State.
-    float rulerX_ = 300, rulerY_ = 0;
+    float rulerX_ = 60, rulerY_ = 0;
     bool rulerUpright_ = false;
     std::array<float, 2> cursorX_{};
     float graphLeft_ = 0, graphTop_ = 60;

@@ -133,7 +133,12 @@ bool Toolkit::key(Form& form, Key k) {
     return used;
 }
 
-void Toolkit::pointer(Frame& frame, PointerAction action, float x, float y) {
+void Toolkit::act(Form& form, const std::function<void()>& action) {
+    if (!form.loaded()) return;
+    dispatch([&] { action(); });
+}
+
+void Toolkit::pointer(const Frame& frame, PointerAction action, float x, float y) {
     Form& form = frame.form();
     if (!form.loaded()) return;
     dispatch([&] { form.pointer(frame, action, x, y); });

@@ -86,7 +86,10 @@ public:
     /// A key press that the focused control left alone. True when the form used it.
     bool key(Form& form, Key k);
     /// The pointer pressed, moved or released over a frame, at (x, y) twips in it.
-    void pointer(Frame& frame, PointerAction action, float x, float y);
+    void pointer(const Frame& frame, PointerAction action, float x, float y);
+    /// A command of the window system's own on a form (an entry of a frame's context menu),
+    /// run as an event like a click.
+    void act(Form& form, const std::function<void()>& action);
 
     // ---- What the user chose, kept until the program ends (no file) ----
     int setting(std::string_view name, int otherwise = 0) const;

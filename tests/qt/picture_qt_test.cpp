@@ -87,7 +87,7 @@ TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
     QTimer::singleShot(150, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 2);
+        ASSERT_GE(menu->actions().size(), 2);  // the pictures first, then the measures and the data
         EXPECT_EQ(menu->actions()[0]->text(), QString::fromUtf8("Copier l'image"));
         EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf8("Enregistrer l'image…"));
         menu->setActiveAction(menu->actions()[0]);

@@ -1,0 +1,160 @@
+// The measuring instruments in the real windows: off, every screen's frame is the picture of
+// its design pixel for pixel (the gallery's); M shows them and hides them again; the presenter's
+// keys leave the focused control's own keys alone; a cursor follows the mouse.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/prepared_screen.h"
+#include "qt_fixture.h"
+#include "qtbackend/picture.h"
+
+namespace ondes::qt {
+namespace {
+
+struct Instruments : QtFixture {
+    QWidget& frameWidget(const ExperimentScreen& f) { return *window(f).widgetFor(f.frame1()); }
+    void key(const Form& f, Qt::Key k) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == &window(f) ? focused : &window(f), k);
+        for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    }
+};
+
+struct Shot {
+    const char* screen;
+    int steps, speed, view;
+};
+
+TEST_F(Instruments, OffEveryFrameIsItsDesignsPicturePixelForPixel) {
+    // The gallery's pictures, drawn by the program before it had instruments.
+    const Shot shots[] = {{"Form1", 1, 4, 0},      {"Form2", 50, 50, 0},     {"Form3", 1, 4, 0},
+                          {"Form5", 160, 50, 0},   {"Form6", 113, 50, 0},    {"sup_signal", 63, 50, 0},
+                          {"Form4", 56, 50, 0},    {"sup_ondes", 63, 50, 0}, {"sup_ondes2", 75, 50, 0}};
+    for (const Shot& s : shots) {
+        ExperimentScreen* f = ondes::openFromMenu(tk, s.screen);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(applySettings(tk, *f, {.steps = s.steps, .speed = s.speed, .view = s.view}), "");
+        const QImage gallery(QStringLiteral(ONDES_SOURCE_DIR "/docs/gallery/%1.png").arg(QString::fromUtf8(s.screen)));
+        ASSERT_FALSE(gallery.isNull()) << s.screen;
+        const QImage off = framePicture(frameWidget(*f)).convertToFormat(gallery.format());
+        EXPECT_EQ(off, gallery) << s.screen;
+        tk.key(*f, Key::M);
+        const QImage on = framePicture(frameWidget(*f)).convertToFormat(gallery.format());
+        EXPECT_NE(on, gallery) << s.screen;
+        tk.key(*f, Key::M);
+        EXPECT_EQ(framePicture(frameWidget(*f)).convertToFormat(gallery.format()), gallery) << s.screen;
+        while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Instruments, TheKeyMShowsThemInTheWindowAndHidesThemAgain) {
+    auto& f = openFromMenu<ExperimentScreen>("Form2");
+    const QImage before = picture(f);
+    key(f, Qt::Key_M);
+    ASSERT_TRUE(f.instruments().shown());
+    const QImage on = picture(f);
+    // The readout's white box in the frame's bottom left corner, the ruler's pale yellow.
+    const QRect readout = pxRect(f.instruments().readoutLabel().rect()).translated(pxRect(f.frame1().rect()).topLeft());
+    EXPECT_GT(count(on, readout, qRgb(255, 255, 255)), readout.width() * readout.height() / 3);
+    EXPECT_EQ(count(before, readout, qRgb(255, 255, 255)), 0);
+    EXPECT_GT(count(on, on.rect(), qRgb(255, 255, 192)), 5000);
+    key(f, Qt::Key_M);
+    EXPECT_EQ(picture(f), before);
+}
+
+TEST_F(Instruments, PresenterKeysLeaveTheFocusedControlsKeysAlone) {
+    // Form3 has its speed bar before its buttons in design order: the focus still starts on a button.
+    auto& f = openFromMenu<ExperimentScreen>("Form3");
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(qobject_cast<QScrollBar*>(focused), nullptr);
+    key(f, Qt::Key_PageDown);  // one step
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 0.008f);
+    EXPECT_EQ(f.speedBar().value(), 4);
+
+    // On the speed bar the Page keys are the bar's.
+    QWidget* bar = window(f).widgetFor(f.speedBar());
+    bar->setFocus();
+    QCoreApplication::processEvents();
+    key(f, Qt::Key_PageDown);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 0.008f);
+    EXPECT_NE(f.speedBar().value(), 4);
+    // The keys the bar has no use for reach the screen.
+    key(f, Qt::Key_M);
+    EXPECT_TRUE(f.instruments().shown());
+
+    // Space on a focused button presses that button, not the presenter's start and stop.
+    QWidget* stop = window(f).widgetFor(*f.findControl("arret_cmd"));
+    stop->setFocus();
+    QCoreApplication::processEvents();
+    key(f, Qt::Key_B);  // start
+    EXPECT_TRUE(f.timer1().enabled());
+    key(f, Qt::Key_Space);  // the focused "arrêt"
+    EXPECT_FALSE(f.timer1().enabled());
+    key(f, Qt::Key_Period);  // start again
+    EXPECT_TRUE(f.timer1().enabled());
+    key(f, Qt::Key_Period);
+    EXPECT_FALSE(f.timer1().enabled());
+}
+
+TEST_F(Instruments, ACursorFollowsTheMouse) {
+    auto& f = openFromMenu<ExperimentScreen>("Form1");
+    key(f, Qt::Key_M);
+    QWidget& frame = frameWidget(f);
+    const float from = f.instruments().cursorX(0);
+    const QPoint at(px(from) + 1, 200);
+    QTest::mousePress(&frame, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(60, 0)), frame.mapToGlobal(QPointF(at + QPoint(60, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+    QTest::mouseRelease(&frame, Qt::LeftButton, {}, at + QPoint(60, 0));
+    EXPECT_FLOAT_EQ(f.instruments().cursorX(0), from + 60 * 15);
+    // The window shows the cursor's purple where it went, from the frame's top to its bottom.
+    const QImage shown = picture(f);
+    const QPoint frameAt = pxRect(f.frame1().rect()).topLeft();
+    const int column = frameAt.x() + px(from + 60 * 15);
+    EXPECT_GT(count(shown, QRect(column - 1, frameAt.y() + 300, 3, 50), rgbOf(colours::darkPurple)), 50);
+}
+
+/// Right-clicks the frame and chooses the entry of that text once the menu is open.
+void chooseFromFrameMenu(QWidget& frame, const QString& entry) {
+    QTimer::singleShot(50, [entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text() == entry) chosen = a;
+        }
+        EXPECT_NE(chosen, nullptr) << entry.toStdString();
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(100, 100), frame.mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(&frame, &right);
+}
+
+TEST_F(Instruments, TheFramesMenuSwitchesThemAndCopiesTheData) {
+    auto& f = openFromMenu<ExperimentScreen>("Form1");
+    chooseFromFrameMenu(frameWidget(f), QStringLiteral("Mesures"));
+    EXPECT_TRUE(f.instruments().shown());
+    QGuiApplication::clipboard()->clear();
+    chooseFromFrameMenu(frameWidget(f), QStringLiteral("Copier les données"));
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 82);
+    EXPECT_EQ(rows[0], QString::fromUtf8("chaîne\tmarqueur\tx (cm)\ty (cm)"));
+    EXPECT_EQ(rows[1], QStringLiteral("1\t0\t0,119\t0,882"));  // the straight string, 500 twips over its rest line
+    chooseFromFrameMenu(frameWidget(f), QStringLiteral("Mesures"));
+    EXPECT_FALSE(f.instruments().shown());
+}
+
+}  // namespace
+}  // namespace ondes::qt
