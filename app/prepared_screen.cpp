@@ -43,10 +43,12 @@ std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const Scre
     if (settings.view < 0 || settings.view > 5) return "vue invalide (1 à 5) / the view is 1 to 5";
     if (settings.steps < 0) return "nombre de pas invalide / the number of steps must be 0 or more";
     if (settings.speed) screen.speedBar().setValue(*settings.speed);
+    if (settings.measures) toolkit.act(screen, [&] { screen.setMeasuresShown(true); });
+    if (settings.chronoInstants) {
+        toolkit.act(screen, [&] { screen.instruments().setChronophotograph(settings.chronoInstants, settings.chronoInterval); });
+    }
     if (settings.view) toolkit.click(*screen.findControl("Option" + std::to_string(settings.view)));
-    Control* step = screen.findControl("Cmd_pasàpas");
-    if (!step) step = screen.findControl("cmd_pasàpas");  // Form1's
-    for (int n = 0; n < settings.steps; ++n) toolkit.click(*step);
+    for (int n = 0; n < settings.steps; ++n) toolkit.click(*screen.stepButton());
     return {};
 }
 

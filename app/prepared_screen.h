@@ -18,6 +18,9 @@ struct ScreenSettings {
     int steps = 0;              ///< presses of "pas à pas", 0 or more
     std::optional<int> speed;   ///< the speed bar's value; the design's when absent
     int view = 0;               ///< 1 to 5 on the superposition screens; 0 leaves the design's
+    bool measures = false;      ///< the instruments shown
+    int chronoInstants = 0;     ///< the chronophotograph's instants; 0 for none
+    double chronoInterval = 0.5;  ///< seconds of the clock between them
 };
 
 /// The names a screen may be given by: the nine experiment screens, comma-separated.
@@ -28,8 +31,8 @@ std::string screenNames();
 ExperimentScreen* openFromMenu(Toolkit& toolkit, std::string_view screen);
 
 /// Checks the settings against the screen (the speed within its bar, a view on a screen that
-/// has views), then applies them. Empty when done, else what is wrong, "French / English",
-/// with nothing applied.
+/// has views), then applies them: the instruments before the steps, so that they follow them.
+/// Empty when done, else what is wrong, "French / English", with nothing applied.
 std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const ScreenSettings& settings);
 
 }  // namespace ondes

@@ -13,9 +13,12 @@
 #include "app/forms.h"
 #include "app/menu.h"
 #include "application.h"
+#include "data_file.h"
 #include "display_probe.h"
 #include "picture.h"
 #include "qt_presenter.h"
+#include "screen/data_table.h"
+#include "screen/headless.h"
 
 namespace ondes::qt {
 
@@ -92,6 +95,36 @@ QString readSize(const QString& value, CommandLine& line) {
     return {};
 }
 
+QString readChrono(const QString& value, CommandLine& line) {
+    const QStringList parts = value.split(QLatin1Char(':'));
+    const int k = parts.size() == 2 ? integer(parts[0]).value_or(0) : 0;
+    bool ok = false;
+    const double dt = parts.size() == 2 ? QString(parts[1]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0;
+    if (k < 1 || k > Instruments::maxInstants || !ok || !(dt > 0) || dt > 10) {
+        return QStringLiteral("chronophotographie invalide « %1 » (K:DT, K de 1 à %2 instants, DT de plus de 0 à 10 s, "
+                              "par exemple 4:0,5) / K:DT, K instants 1 to %2, DT seconds apart")
+            .arg(value)
+            .arg(Instruments::maxInstants);
+    }
+    line.settings.chronoInstants = k;
+    line.settings.chronoInterval = dt;
+    return {};
+}
+
+QString readFollow(const QString& value, CommandLine& line) {
+    line.follow.clear();
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const auto i = integer(part);
+        if (!i || *i < 0) {
+            line.follow.clear();
+            return QStringLiteral("marqueurs invalides « %1 » (des indices séparés par des virgules, par exemple 6,46) / "
+                                  "marker indices apart by commas").arg(value);
+        }
+        line.follow.push_back(*i);
+    }
+    return {};
+}
+
 QString readOutput(const QString& value, CommandLine& line) {
     if (value.isEmpty()) return QStringLiteral("nom de fichier vide après -o / empty file name after -o");
     line.output = value;
@@ -112,15 +145,32 @@ const std::vector<Option>& options() {
          "écrit l'image du cadre de l'ÉCRAN dans FICHIER.png ou FICHIER.pdf (-o), sans ouvrir de fenêtre, après "
          "--pas appuis sur « pas à pas »",
          Command::Picture, 0, readScreen},
-        {{"pas"}, "N", "avec --image : N appuis sur « pas à pas » (0 par défaut)", {}, bit(Command::Picture), readSteps},
-        {{"vitesse"}, "V", "avec --image : la barre de vitesse à V (de 0 à son maximum : 50, ou 100 sur Form3 et sup_ondes)",
-         {}, bit(Command::Picture), readSpeed},
-        {{"vue"}, "K", "avec --image : la vue K (1 à 5) du cadre « Visualiser » des écrans de superposition", {},
-         bit(Command::Picture), readView},
+        {{"donnees"}, "ÉCRAN",
+         "écrit les marqueurs de l'ÉCRAN dans FICHIER.csv (-o), pour un tableur, sans ouvrir de fenêtre : une ligne "
+         "par marqueur visible après --pas appuis sur « pas à pas » (chaîne, marqueur, x et y en cm), ou avec --suivre "
+         "une ligne par pas (t en s, y en cm des marqueurs suivis)",
+         Command::Data, 0, readScreen},
+        {{"suivre"}, "I,J…", "avec --donnees : les marqueurs suivis pas à pas (de la dernière chaîne, la somme, sur les "
+         "écrans à trois chaînes)", {}, bit(Command::Data), readFollow},
+        {{"pas"}, "N", "avec --image ou --donnees : N appuis sur « pas à pas » (0 par défaut)", {},
+         bit(Command::Picture) | bit(Command::Data), readSteps},
+        {{"vitesse"}, "V", "avec --image ou --donnees : la barre de vitesse à V (de 0 à son maximum : 50, ou 100 sur "
+         "Form3, sup_ondes et sup_ondes2)",
+         {}, bit(Command::Picture) | bit(Command::Data), readSpeed},
+        {{"vue"}, "K", "avec --image ou --donnees : la vue K (1 à 5) du cadre « Visualiser » des écrans de superposition", {},
+         bit(Command::Picture) | bit(Command::Data), readView},
+        {{"mesures"}, {}, "affiche les mesures (horloge, grandeurs, règle, curseurs) sur l'écran ou son image", {},
+         bit(Command::Run) | bit(Command::Picture),
+         [](const QString&, CommandLine& l) {
+             l.settings.measures = true;
+             return QString();
+         }},
+        {{"chrono"}, "K:DT", "la chronophotographie : K positions antérieures de la chaîne, DT secondes d'écart (4:0,5)", {},
+         bit(Command::Run) | bit(Command::Picture), readChrono},
         {{"taille"}, "LxH", "avec --image : une image PNG de L × H pixels (la taille du cadre par défaut)", {},
          bit(Command::Picture), readSize},
-        {{"o"}, "FICHIER", "avec --image : le fichier écrit, FICHIER.png ou FICHIER.pdf", {}, bit(Command::Picture),
-         readOutput},
+        {{"o"}, "FICHIER", "avec --image : le fichier écrit, FICHIER.png ou FICHIER.pdf ; avec --donnees, FICHIER.csv", {},
+         bit(Command::Picture) | bit(Command::Data), readOutput},
         {{"h", "help"}, {}, "affiche cette aide et quitte", Command::Help, ~0u, {}},
         {{"version"}, {}, "affiche la version et quitte", Command::Version, ~0u, {}},
     };
@@ -144,6 +194,12 @@ QString complete(CommandLine& line) {
             }
             return {};
         }
+        case Command::Data:
+            if (line.output.isEmpty()) return QStringLiteral("fichier de sortie manquant (-o FICHIER.csv) / no output file given");
+            if (!line.output.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+                return QStringLiteral("le fichier doit finir par .csv / the file must end in .csv");
+            }
+            return {};
         default: return {};
     }
 }
@@ -166,7 +222,9 @@ void declare(QCommandLineParser& parser) {
         "deux signaux ou de deux ondes.\n"
         "\n"
         "  ondes [--agrandir] [ÉCRAN]\n"
-        "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--taille LxH | --agrandir] -o FICHIER\n"
+        "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--mesures] [--chrono K:DT]\n"
+        "        [--taille LxH | --agrandir] -o FICHIER\n"
+        "  ondes --donnees ÉCRAN [--suivre I,J…] [--pas N] [--vitesse V] [--vue K] -o FICHIER.csv\n"
         "\n"
         "Sans ÉCRAN, le programme s'ouvre sur « propagation » ; « Retour au menu » mène aux neuf\n"
         "expériences.\n"
@@ -220,8 +278,12 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
 }
 
 QString goesWithText(unsigned commands) {
-    return commands == bit(Command::Picture) ? QStringLiteral("ne va qu'avec --image / goes with --image only")
-                                             : QStringLiteral("ne va pas avec cette commande / not with this command");
+    if (commands == bit(Command::Picture)) return QStringLiteral("ne va qu'avec --image / goes with --image only");
+    if (commands == bit(Command::Data)) return QStringLiteral("ne va qu'avec --donnees / goes with --donnees only");
+    if (commands == (bit(Command::Picture) | bit(Command::Data))) {
+        return QStringLiteral("ne va qu'avec --image ou --donnees / goes with --image or --donnees only");
+    }
+    return QStringLiteral("ne va pas avec cette commande / not with this command");
 }
 
 }  // namespace
@@ -356,6 +418,38 @@ int drawPicture(const CommandLine& line) {
     return 0;
 }
 
+int writeData(const CommandLine& line) {
+    // The model alone: no window, no display, no Qt application.
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    ExperimentScreen* screen = openFromMenu(tk, line.screen);
+    if (!screen) return fail(QStringLiteral("l'écran « %1 » ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
+    ScreenSettings settings = line.settings;
+    settings.steps = line.follow.empty() ? line.settings.steps : 0;
+    if (const std::string why = applySettings(tk, *screen, settings); !why.empty()) return fail(fr(why));
+    DataTable table;
+    if (line.follow.empty()) {
+        table = markerTable(*screen);
+    } else {
+        table = followedTable(*screen, line.follow);
+        if (table.header.empty()) {
+            const Medium m = screen->medium();
+            const MediumChain& f = m.followed();
+            return fail(QStringLiteral("--suivre : les marqueurs de « %1 » vont de %2 à %3 / the markers are %2 to %3")
+                            .arg(fr(line.screen))
+                            .arg(f.first)
+                            .arg(f.last));
+        }
+        addFollowedRow(table, *screen, line.follow);
+        for (int n = 0; n < line.settings.steps; ++n) {
+            tk.click(*screen->stepButton());
+            addFollowedRow(table, *screen, line.follow);
+        }
+    }
+    if (const QString error = saveText(line.output, csvText(table)); !error.isEmpty()) return fail(error);
+    return 0;
+}
+
 int runWindows(const CommandLine& line) {
     // Without a display Qt would abort: say so plainly, in both languages, and fail.
     if (std::string why; !displayAvailable(line.platform, line.display, why)) {
@@ -377,6 +471,9 @@ int runWindows(const CommandLine& line) {
     } else {
         openFromMenu(toolkit, line.screen);  // as if chosen in the menu, which stays beneath
     }
+    for (Form* f : toolkit.loaded()) {
+        if (auto* screen = dynamic_cast<ExperimentScreen*>(f)) applySettings(toolkit, *screen, line.settings);
+    }
     if (toolkit.ended()) return 0;
     return QApplication::exec();
 }
@@ -392,6 +489,7 @@ int runProgram(int argc, char** argv) {
         case Command::Help: return printHelp();
         case Command::Version: std::printf("ondes %s\n", ONDES_VERSION); return 0;
         case Command::Picture: return drawPicture(parsed.line);
+        case Command::Data: return writeData(parsed.line);
         case Command::Run: break;
     }
     return runWindows(parsed.line);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 #include "app/prepared_screen.h"
 
@@ -18,6 +19,7 @@ namespace ondes::qt {
 enum class Command {
     Run,      ///< the windows, on the first screen or the one named
     Picture,  ///< `--image SCREEN ... -o FILE`: a frame's picture, no window shown
+    Data,     ///< `--donnees SCREEN ... -o FILE.csv`: the markers as a table, no window shown
     Help,
     Version,
 };
@@ -28,6 +30,7 @@ struct CommandLine {
     std::string screen;      ///< the screen named (Run: opened from the menu; Picture: drawn)
     bool enlarge = false;    ///< `--agrandir`
     ScreenSettings settings; ///< `--pas`, `--vitesse`, `--vue`
+    std::vector<int> follow; ///< `--suivre`: the markers followed step by step
     QSize size;              ///< `--taille`; empty: the design size
     QString output;          ///< `-o`
     QString platform;        ///< Qt's `-platform`, empty when not given

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
+#include <cmath>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -96,6 +98,84 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+// The table for the spreadsheet: refused as pictures are, and otherwise a file that reads back
+// as numbers the French way.
+class DataCommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DataCommandLine, AcceptsOrRefusesWithOneLine) {
+    const Case& c = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("data.csv"));
+    QStringList args = c.args;
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    const Outcome r = run(args, false);  // no display needed
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    if (c.status == 0) {
+        EXPECT_EQ(r.err, QString());
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBF"));
+    } else {
+        EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.saysFrench)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, DataCommandLine,
+    ::testing::Values(
+        Case{"markers after steps", {"--donnees", "Form1", "--pas", "10", "-o", "OUT"}, 0, {}},
+        Case{"followed markers", {"--donnees", "sup_ondes", "--suivre", "0,40,80", "--pas", "10", "--vue", "4", "-o", "OUT"}, 0, {}},
+        Case{"a marker not driven", {"--donnees", "Form1", "--suivre", "81", "-o", "OUT"}, 2, "vont de 0 à 80"},
+        Case{"a marker not a number", {"--donnees", "Form1", "--suivre", "6,x", "-o", "OUT"}, 2, "marqueurs invalides"},
+        Case{"no csv ending", {"--donnees", "Form1", "-o", "data.txt"}, 2, "finir par .csv"},
+        Case{"no output", {"--donnees", "Form1"}, 2, "fichier de sortie manquant"},
+        Case{"a picture's size", {"--donnees", "Form1", "--taille", "80x60", "-o", "OUT"}, 2, "ne va qu'avec --image"},
+        Case{"followed without the table", {"--image", "Form1", "--suivre", "6", "-o", "x.png"}, 2, "ne va qu'avec --donnees"},
+        Case{"speed beyond the bar", {"--donnees", "Form2", "--vitesse", "51", "-o", "OUT"}, 2, "hors de 0 à 50"},
+        Case{"unknown screen", {"--donnees", "Form9", "-o", "OUT"}, 2, "écran inconnu"},
+        Case{"views on a screen without", {"--donnees", "Form1", "--vue", "2", "-o", "OUT"}, 2, "n'a pas de vues"},
+        Case{"chronophotograph of 9", {"--image", "Form1", "--chrono", "9:0,5", "-o", "x.png"}, 2, "chronophotographie invalide"},
+        Case{"chronophotograph without interval", {"--image", "Form1", "--chrono", "4", "-o", "x.png"}, 2,
+             "chronophotographie invalide"}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(CommandLineData, Form1FollowedReadsBackAsNumbers) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("y.csv"));
+    const Outcome r = run({"--donnees", "Form1", "--suivre", "6,46", "--pas", "20", "-o", out}, false);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    const QStringList rows = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 22);
+    EXPECT_EQ(rows[0], QStringLiteral("t (s);y6 (cm);y46 (cm)"));
+    const QLocale french(QLocale::French, QLocale::France);
+    for (int k = 1; k < rows.size(); ++k) {
+        const QStringList cells = rows[k].split(QLatin1Char(';'));
+        ASSERT_EQ(cells.size(), 3);
+        bool ok = false;
+        EXPECT_NEAR(french.toDouble(cells[0], &ok), 0.008 * (k - 1), 1e-9);
+        EXPECT_TRUE(ok) << cells[0].toStdString();
+        // After the first step, y = -2747.5 cos(6.28 (t / 5 - i / 40)) twips, in cm.
+        if (k < 2) continue;
+        const double t = 0.008 * (k - 1);
+        for (int c = 1; c <= 2; ++c) {
+            const int i = c == 1 ? 6 : 46;
+            EXPECT_NEAR(french.toDouble(cells[c], &ok), -2747.5 * std::cos(6.28 * (t / 5 - i / 40.0)) * 2.54 / 1440, 0.0006);
+            EXPECT_TRUE(ok) << cells[c].toStdString();
+        }
+    }
+}
 
 TEST(CommandLineSpelling, AJoinedValueIsTheSameAsASeparateOne) {
     QTemporaryDir dir;
