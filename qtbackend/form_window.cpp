@@ -123,9 +123,10 @@ void FormWindow::build() {
         return a.index < b.index;
     });
     for (std::size_t i = 1; i < tabs.size(); ++i) QWidget::setTabOrder(tabs[i - 1].widget, tabs[i].widget);
-    // The focus starts on a button, never on the speed bar, which would take the presenter's
-    // Page keys for its own.
+    // Where the speed bar comes first in tab order, the focus starts on the first button
+    // instead: the bar would take the presenter's Page keys for its own.
     for (const Tab& t : tabs) {
+        if (!qobject_cast<QScrollBar*>(tabs.front().widget)) break;
         if (dynamic_cast<QAbstractButton*>(t.widget) && !dynamic_cast<QRadioButton*>(t.widget)) {
             t.widget->setFocus();
             break;
