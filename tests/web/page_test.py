@@ -460,7 +460,7 @@ class Input(PageTest):
         self.assertFalse(self.state()["running"])
         self.assert_clean()
 
-    def test_a_tap_on_depart_and_a_finger_drag_of_the_thumb(self):
+    def test_a_tap_on_depart_a_finger_drag_of_the_thumb_and_a_long_press(self):
         b = self.browser
         b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
         try:
@@ -480,6 +480,15 @@ class Input(PageTest):
                 b.touch("touchMove", x0 + k * span * 0.2 / 10, y0)
             b.touch("touchEnd", x0 + span * 0.2, y0)
             self.assertEqual(speed(), 14)  # 4, and a fifth of the way: 10 more of 50
+            # A long press on the frame offers its picture.
+            x, y = b.centre(control("Frame1"))
+            b.touch("touchStart", x, y)
+            time.sleep(0.8)
+            b.touch("touchEnd", x, y)
+            items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
+            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…"])
+            b.key("Escape", keycode=27)
+            self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
         finally:
             b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
         self.assert_clean()

@@ -70,6 +70,15 @@ Ondes.pictureMenu = {
     if (!this.open) return;
     this.open.remove();
     this.open = null;
+    document.removeEventListener("keydown", this.escape, true);
+  },
+
+  /// Escape closes the menu wherever the focus is.
+  escape(ev) {
+    if (ev.key !== "Escape") return;
+    ev.preventDefault();
+    ev.stopPropagation();
+    Ondes.pictureMenu.close();
   },
 
   show(page, view, frame, x, y) {
@@ -99,8 +108,8 @@ Ondes.pictureMenu = {
     menu.style.top = Math.min(y, innerHeight - r.height) + "px";
     this.open = menu;
     (canCopy ? first : menu.lastChild).focus();
+    document.addEventListener("keydown", this.escape, true);
     menu.addEventListener("keydown", (ev) => {
-      if (ev.key === "Escape") this.close();
       if (ev.key === "ArrowDown" || ev.key === "ArrowUp") {
         ev.preventDefault();
         const items = [...menu.querySelectorAll("button:not(:disabled)")];
