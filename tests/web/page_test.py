@@ -205,8 +205,10 @@ class Tour(PageTest):
         self.assert_clean()
 
 
-def desktop_picture(screen, steps, speed, path, view=0):
+def desktop_picture(screen, steps, speed, path, view=0, size=None):
     views = ["--vue", str(view)] if view else []
+    if size:
+        views += ["--taille", "%dx%d" % size]
     subprocess.run([ONDES, "--image", screen, "--pas", str(steps), "--vitesse", str(speed), "-o", path] + views, check=True,
                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL)
 
@@ -222,25 +224,26 @@ class Pictures(PageTest):
 
     TOLERANCE = 102  # of 255: 40 %
 
-    def rim(self, x, y, r):
+    # `x`, `y`: a device pixel, `k` device pixels to a design pixel; the parts are in design pixels.
+    def rim(self, x, y, r, k=1):
         bx, by, bw, bh = r["box"]
-        pen = r["borderWidth"]
+        pen, x, y, slack = r["borderWidth"], (x + 0.5) / k, (y + 0.5) / k, 1.5 / k
         if r["shape"] not in (2, 3):  # rounded boxes: their corners' curves, in their box
             return bx - pen - 1 <= x < bx + bw + pen + 1 and by - pen - 1 <= y < by + bh + pen + 1
         cx, cy, rx, ry = bx + bw / 2, by + bh / 2, bw / 2, bh / 2
         if r["borderStyle"] == 6:
             rx, ry = rx - pen / 2, ry - pen / 2
-        px, py = x + 0.5 - cx, y + 0.5 - cy
-        distance = math.hypot(px / rx, py / ry) * (rx + ry) / 2 - (rx + ry) / 2
-        return abs(distance) <= pen / 2 + 1.5
+        distance = math.hypot((x - cx) / rx, (y - cy) / ry) * (rx + ry) / 2 - (rx + ry) / 2
+        return abs(distance) <= pen / 2 + slack
 
-    def near_line(self, x, y, line):
+    def near_line(self, x, y, line, k=1):
         x1, y1, x2, y2 = line["ends"]
+        x, y = (x + 0.5) / k, (y + 0.5) / k
         length = math.hypot(x2 - x1, y2 - y1)
-        t = max(0, min(1, ((x + 0.5 - x1) * (x2 - x1) + (y + 0.5 - y1) * (y2 - y1)) / (length * length)))
-        return math.hypot(x + 0.5 - x1 - t * (x2 - x1), y + 0.5 - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5
+        t = max(0, min(1, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / (length * length)))
+        return math.hypot(x - x1 - t * (x2 - x1), y - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5 / k
 
-    def compare(self, screen, steps, speed, folder, view=0):
+    def compare(self, screen, steps, speed, folder, view=0, ratio=1):
         from PIL import Image, ImageChops
         b = self.browser
         self.open(screen)
@@ -251,8 +254,8 @@ class Pictures(PageTest):
         b.evaluate("Ondes.testing.paint(); for (let i = 0; i < %d; ++i) { Ondes.testing.click(%s); Ondes.testing.paint(); } 0"
                    % (steps, json.dumps(step_button(screen))))
         web = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
-        path = os.path.join(folder, "%s-%d-%d-%d.png" % (screen, steps, speed, view))
-        desktop_picture(screen, steps, speed, path, view)
+        path = os.path.join(folder, "%s-%d-%d-%d-%d.png" % (screen, steps, speed, view, ratio))
+        desktop_picture(screen, steps, speed, path, view, web.size if ratio != 1 else None)
         desktop = Image.open(path).convert("RGB")
         self.assertEqual(web.size, desktop.size)
         parts = b.evaluate("Ondes.testing.smoothParts('Frame1')")
@@ -268,7 +271,8 @@ class Pictures(PageTest):
                 if d == 0:
                     continue
                 differing += 1
-                smooth = any(self.rim(x, y, r) for r in parts["rounds"]) or any(self.near_line(x, y, l) for l in parts["lines"])
+                smooth = (any(self.rim(x, y, r, ratio) for r in parts["rounds"]) or
+                          any(self.near_line(x, y, l, ratio) for l in parts["lines"]))
                 self.assertTrue(smooth, "%s: pixel %d,%d differs by %d away from any rim" % (screen, x, y, d))
                 self.assertLessEqual(d, self.TOLERANCE, "%s: pixel %d,%d on a rim" % (screen, x, y))
         return differing
@@ -284,6 +288,20 @@ class Pictures(PageTest):
                     for view in range(1, 5):
                         with self.subTest(screen=screen, view=view):
                             self.compare(screen, 40, 50, folder, view)
+        self.assert_clean()
+
+    def test_at_twice_the_density(self):
+        # Drawn at a devicePixelRatio of 2, against the desktop's picture at twice the size,
+        # on the screens of straight-edged markers: every pixel equal. (Round markers at that
+        # size the desktop strokes thinner than twice their outline, so they are left out.)
+        self.browser.resize(800, 600, 2)
+        try:
+            with tempfile.TemporaryDirectory() as folder:
+                for screen, steps in (("Form2", 50), ("Form3", 5), ("Form3", 60)):
+                    with self.subTest(screen=screen, steps=steps):
+                        self.assertEqual(self.compare(screen, steps, 50, folder, ratio=2), 0)
+        finally:
+            self.browser.resize(800, 600, 1)
         self.assert_clean()
 
     def test_a_fault_in_the_drawing_is_caught(self):
