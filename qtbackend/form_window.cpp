@@ -149,20 +149,25 @@ void FormWindow::applyGeometry() {
 }
 
 void FormWindow::placementChanged() {
-    if (!form_ || !isVisible()) return;
+    // Maximized, a window has neither the place nor the frame of a normal one (no borders):
+    // neither is learnt from it, whatever Qt says of its state yet.
+    if (!form_ || !isVisible() || maximizing_ || isMaximized()) return;
     const QSize deco = frameGeometry().size() - geometry().size();
     // Under a window manager a window is framed a moment after it shows: until then it has
     // no frame to tell.
-    if (deco != decoration_ && !(deco.isNull() && windowManagerRuns())) {
-        // A window manager has just framed the window: its outer size is made the form's.
-        decoration_ = deco;
-        knownDecoration = deco;
-        if (!isMaximized()) {
+    if (deco.isNull() && windowManagerRuns()) return;
+    if (!framed_) {
+        framed_ = true;
+        if (deco != decoration_) {
+            // Framed for the first time, otherwise than expected: its outer size is made the
+            // form's, and windows shown later are sized with this frame from the start.
+            decoration_ = deco;
+            knownDecoration = deco;
             applyGeometry();
             return;
         }
     }
-    if (!isMaximized()) form_->placedByUser(twipsOf(frameGeometry()));
+    form_->placedByUser(twipsOf(frameGeometry()));
 }
 
 void FormWindow::sync() {
@@ -215,6 +220,7 @@ void FormWindow::showInFront() {
         if (!windowManagerRuns()) {
             if (QScreen* s = screen()) setGeometry(s->availableGeometry());
         }
+        maximizing_ = true;
         showMaximized();
     } else {
         show();
@@ -285,6 +291,21 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !maximizing_) return;
+    if (isMaximized()) {
+        seenMaximized_ = true;
+    } else if (seenMaximized_) {
+        // Restored by the user: the window manager puts it back where it was mapped, at its
+        // design place and size; from then on its place is the form's, as for any window.
+        // Until the window manager has updated its frame, Qt's idea of it lags behind: the
+        // window is not placed again from that.
+        maximizing_ = false;
+        framed_ = true;
+    }
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

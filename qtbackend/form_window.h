@@ -45,6 +45,7 @@ protected:
     /// The keys the focused control leaves alone go to the form: M, F1, Escape, Page Down,
     /// Page Up, B and ".".
     void keyPressEvent(QKeyEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     void build();
@@ -60,6 +61,11 @@ private:
     std::vector<FrameWidget*> frames_;
     QSize decoration_;  // what the window manager added around the client area, last seen
     bool shownOnce_ = false;
+    // Shown maximized by its design and not yet restored: whatever Qt says of its state, which
+    // it learns only after the window manager has placed it, its place is the window manager's.
+    bool maximizing_ = false;
+    bool seenMaximized_ = false;
+    bool framed_ = false;  // a window manager has framed it as a normal window
     std::uint64_t placedRevision_ = ~std::uint64_t{0};
     std::uint64_t syncedRevision_ = ~std::uint64_t{0};
     std::uint64_t paintedRevision_ = ~std::uint64_t{0};

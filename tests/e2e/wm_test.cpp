@@ -1,5 +1,6 @@
 // The real program under a real window manager (openbox), which frames its windows: a screen
-// covers the display, then stays where the user drags it; the menu restores to its design size.
+// covers the display, then stays where the user drags it; the menu restores to its design size;
+// each of these twenty times over, whatever the window manager's pace.
 // And on a display smaller than the designs: what does not fit is cut off, nothing breaks.
 #include <gtest/gtest.h>
 
@@ -93,6 +94,48 @@ TEST_F(WindowManager, TheMenuOpensMaximizedAndRestoresToItsDesignSizeWhereItStay
     ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").empty(); }, 5s));
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(same(x.outerGeometry(window("Menu")), design)) << describe(x.outerGeometry(window("Menu")));
+}
+
+// Placement does not depend on how fast the window manager answers: twenty times each.
+TEST_F(WindowManager, TheMenuRestoresToItsDesignSizeEveryTime) {
+    const Geometry design{pxOf(60), pxOf(450), pxOf(4680), pxOf(3090)};
+    const Geometry maximized{0, 0, x.screenWidth(), x.screenHeight()};
+    clickAt("propagation", 9360 + 1000, 7320 + 360);  // Retour au menu
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE("opening " + std::to_string(n));
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled("Menu").size() == 1; }, 5s));
+        ASSERT_TRUE(waitFor([&] { return same(x.outerGeometry(window("Menu")), maximized); }, 5s))
+            << describe(x.outerGeometry(window("Menu")));
+        x.setMaximized(window("Menu"), false);
+        ASSERT_TRUE(waitFor([&] { return same(x.outerGeometry(window("Menu")), design); }, 5s))
+            << describe(x.outerGeometry(window("Menu")));
+        // The transverse-wave screen, then the menu closed under it and opened anew by
+        // "Retour au menu": a new window, maximized again by its design.
+        clickAt("Menu", 720 + 480 + 900, 360 + 1440 + 187);
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 1; }, 5s));
+        x.requestClose(window("Menu"));
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled("Menu").empty(); }, 5s));
+        clickAt("propagation", 9360 + 1000, 7320 + 360);
+    }
+}
+
+TEST_F(WindowManager, AScreenOpenedFromTheMenuHasItsTitleBarOnTheDisplayEveryTime) {
+    clickAt("propagation", 9360 + 1000, 7320 + 360);  // Retour au menu
+    const int order[] = {7, 4, 9, 6, 8};  // menu entries: sup_signal, Form5, sup_ondes, sup_ondes2, Form4
+    for (int n = 0; n < 20; ++n) {
+        const ScreenDesign& s = screens[std::size_t(order[n % 5] - 1)];
+        SCOPED_TRACE(std::string(s.title) + ", opening " + std::to_string(n));
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled("Menu").size() == 1; }, 5s));
+        clickAt("Menu", entryX(), entryY(entries[s.entry]));
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).size() == 1; }, 5s));
+        ASSERT_TRUE(waitFor([&] { return coversDisplay(s.title); }, 5s))
+            << describe(x.outerGeometry(window(s.title))) << " " << describe(x.geometry(window(s.title)));
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(coversDisplay(s.title)) << describe(x.outerGeometry(window(s.title)));
+        EXPECT_GT(x.geometry(window(s.title)).y, 0) << "no title bar to drag";
+        clickAt(s.title, s.retourLeft + s.retourWidth / 2, buttonTop + buttonHeight / 2);
+        ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).empty(); }, 5s));
+    }
 }
 
 // Run on a 640 x 480 display.
