@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "allocation_count.h"
@@ -84,7 +86,7 @@ long long pixelsIn(const std::vector<PixelBox>& boxes) {
 enum class Repaints { Frame1, Form, Widgets, Nothing };
 
 struct Setter {
-    const char* name;
+    std::string name;
     Repaints where;
     std::function<Control&(Every&)> control;
     std::function<void(Every&)> write;
@@ -95,7 +97,7 @@ std::vector<Setter> everySetter() {
     auto edge = [](Every& f) -> Control& { return *f.edge; };
     auto caption = [](Every& f) -> Control& { return *f.caption; };
     auto bar = [](Every& f) -> Control& { return *f.bar; };
-    return {
+    std::vector<Setter> setters = {
         {"Shape.Left", Repaints::Frame1, dot, [](Every& f) { f.dot->setLeft(900); }},
         {"Shape.Top", Repaints::Frame1, dot, [](Every& f) { f.dot->setTop(1200); }},
         {"Shape.Width", Repaints::Frame1, dot, [](Every& f) { f.dot->setWidth(600); }},
@@ -121,22 +123,37 @@ std::vector<Setter> everySetter() {
         {"Label.Caption", Repaints::Frame1, caption, [](Every& f) { f.caption->setCaption("vitesse : 3"); }},
         {"Shape on the form.Top", Repaints::Form, bar, [](Every& f) { f.bar->setTop(450); }},
         {"Shape on the form.Visible", Repaints::Form, bar, [](Every& f) { f.bar->setVisible(false); }},
-        {"Frame.Left", Repaints::Widgets, {}, [](Every& f) { f.box->setLeft(450); }},
-        {"Frame.Top", Repaints::Widgets, {}, [](Every& f) { f.box->setTop(450); }},
-        {"Frame.Width", Repaints::Widgets, {}, [](Every& f) { f.box->setWidth(5000); }},
-        {"Frame.Height", Repaints::Widgets, {}, [](Every& f) { f.box->setHeight(4000); }},
-        {"Frame.Visible", Repaints::Widgets, {}, [](Every& f) { f.box->setVisible(false); }},
-        {"CommandButton.Left", Repaints::Widgets, {}, [](Every& f) { f.start->setLeft(7100); }},
-        {"CommandButton.Top", Repaints::Widgets, {}, [](Every& f) { f.start->setTop(400); }},
-        {"CommandButton.Width", Repaints::Widgets, {}, [](Every& f) { f.start->setWidth(1300); }},
-        {"CommandButton.Height", Repaints::Widgets, {}, [](Every& f) { f.start->setHeight(600); }},
-        {"CommandButton.Visible", Repaints::Widgets, {}, [](Every& f) { f.start->setVisible(false); }},
         {"OptionButton.Value", Repaints::Widgets, {}, [](Every& f) { f.a->setValue(true); }},
-        {"OptionButton.Visible", Repaints::Widgets, {}, [](Every& f) { f.a->setVisible(false); }},
         {"HScrollBar.Value", Repaints::Widgets, {}, [](Every& f) { f.speed->setValue(9); }},
-        {"HScrollBar.Visible", Repaints::Widgets, {}, [](Every& f) { f.speed->setVisible(false); }},
         {"Timer.Enabled", Repaints::Nothing, {}, [](Every& f) { f.clock->setEnabled(true); }},
+        {"Timer.Visible", Repaints::Nothing, {}, [](Every& f) { f.clock->setVisible(false); }},
     };
+    // The box setters of the kinds with a window of their own, each kind its own.
+    using Pick = BoxControl& (*)(Every&);
+    const std::pair<const char*, Pick> windowed[] = {
+        {"Frame", [](Every& f) -> BoxControl& { return *f.box; }},
+        {"CommandButton", [](Every& f) -> BoxControl& { return *f.start; }},
+        {"OptionButton", [](Every& f) -> BoxControl& { return *f.a; }},
+        {"HScrollBar", [](Every& f) -> BoxControl& { return *f.speed; }},
+    };
+    using Get = float (BoxControl::*)() const;
+    using Set = void (BoxControl::*)(double);
+    const std::tuple<const char*, Get, Set> box[] = {
+        {"Left", &BoxControl::left, &BoxControl::setLeft},
+        {"Top", &BoxControl::top, &BoxControl::setTop},
+        {"Width", &BoxControl::width, &BoxControl::setWidth},
+        {"Height", &BoxControl::height, &BoxControl::setHeight},
+    };
+    for (const auto& [kind, pick] : windowed) {
+        for (const auto& [property, get, set] : box) {
+            setters.push_back({std::string(kind) + "." + property, Repaints::Widgets, {}, [pick, get, set](Every& f) {
+                                   BoxControl& b = pick(f);
+                                   (b.*set)((b.*get)() + 150);
+                               }});
+        }
+        setters.push_back({std::string(kind) + ".Visible", Repaints::Widgets, {}, [pick](Every& f) { pick(f).setVisible(false); }});
+    }
+    return setters;
 }
 
 TEST(Setters, EverySetterMarksItsContainerAndTheOldAndNewPlacesAreRepainted) {
@@ -144,7 +161,7 @@ TEST(Setters, EverySetterMarksItsContainerAndTheOldAndNewPlacesAreRepainted) {
     const PixelBox formArea{0, 0, 1000, 1000};
     for (const bool tiles : {false, true}) {
         for (const Setter& s : everySetter()) {
-            SCOPED_TRACE(std::string(s.name) + (tiles ? ", as tiles" : ", as strips"));
+            SCOPED_TRACE(s.name + (tiles ? ", as tiles" : ", as strips"));
             HeadlessPresenter presenter;
             Toolkit tk({}, presenter);
             Every f(tk);
