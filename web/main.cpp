@@ -10,6 +10,7 @@
 #include "app/forms.h"
 #include "paint_list.h"
 #include "scene.h"
+#include "screen/data_table.h"
 #include "screen/experiment_screen.h"
 #include "web_presenter.h"
 
@@ -140,6 +141,49 @@ EMSCRIPTEN_KEEPALIVE void ondes_tick(double now) {
 }
 
 EMSCRIPTEN_KEEPALIVE int ondes_running() { return program && program->toolkit.anyTimerEnabled(); }
+
+// ---- The measuring instruments of an experiment screen, as its frame's menu offers them ----
+
+namespace {
+ondes::ExperimentScreen* screen(int id) { return dynamic_cast<ondes::ExperimentScreen*>(form(id)); }
+}  // namespace
+
+/// Whether the screen's measures show; -1 for a form that has none.
+EMSCRIPTEN_KEEPALIVE int ondes_measures(int id) {
+    auto* s = screen(id);
+    return s ? (s->instruments().shown() ? 1 : 0) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void ondes_set_measures(int id, int on) {
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s, on] { s->setMeasuresShown(on != 0); });
+}
+
+/// The help on the instruments' keys and mouse.
+EMSCRIPTEN_KEEPALIVE void ondes_show_help(int id) {
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s] { s->instruments().setHelpShown(true); });
+}
+
+/// The chronophotograph: instants (0: none) and seconds between them.
+EMSCRIPTEN_KEEPALIVE void ondes_set_chronophotograph(int id, int instants, double interval) {
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s, instants, interval] { s->instruments().setChronophotograph(instants, interval); });
+}
+
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_instants(int id) {
+    auto* s = screen(id);
+    return s ? s->instruments().chronoInstants() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double ondes_chrono_interval(int id) {
+    auto* s = screen(id);
+    return s ? s->instruments().chronoInterval() : 0;
+}
+
+/// The markers' table now, as CSV for a spreadsheet (1) or as tab-separated text (0).
+EMSCRIPTEN_KEEPALIVE const char* ondes_data(int id, int csv) {
+    auto* s = screen(id);
+    text = !s ? std::string() : csv ? ondes::csvText(ondes::markerTable(*s)) : ondes::tabText(ondes::markerTable(*s));
+    return text.c_str();
+}
 
 /// The simulation clock of an experiment screen, which names its pictures; 0 for any other form.
 EMSCRIPTEN_KEEPALIVE double ondes_clock(int id) {

@@ -320,6 +320,47 @@ class Pictures(PageTest):
             from PIL import Image, ImageChops
             self.assertIsNotNone(ImageChops.difference(web, Image.open(path).convert("RGB")).getbbox())
 
+    def test_the_menu_of_the_frame_switches_the_measures_and_exports_the_data(self):
+        b = self.browser
+        self.open("Form5")
+        labels = lambda: b.evaluate("[...document.querySelectorAll('#stage .label')].filter((e) => !e.hidden).length")  # noqa: E731
+        menu_item = lambda text: b.evaluate(  # noqa: E731
+            "[...document.querySelectorAll('.picture-menu button')].find((e) => e.textContent === %s).click()" % json.dumps(text))
+        x, y = b.centre(control("Frame1"))
+        shown = labels()
+        b.mouse_click(x, y, "right")
+        menu_item("Mesures")
+        self.assertGreater(labels(), shown)
+        b.mouse_click(x, y, "right")
+        self.assertEqual(b.evaluate("document.querySelector('.picture-menu [aria-checked=true]').textContent"), "Mesures")
+        menu_item("Mesures")
+        self.assertEqual(labels(), shown)
+        # The chronophotograph's choices, the one chosen marked.
+        b.mouse_click(x, y, "right")
+        menu_item("Chronophotographie ▸")
+        menu_item("4 instants, 0,5 s d'écart")
+        b.mouse_click(x, y, "right")
+        menu_item("Chronophotographie ▸")
+        self.assertEqual(b.evaluate("document.querySelector('.picture-menu [aria-checked=true]').textContent"),
+                         "4 instants, 0,5 s d'écart")
+        b.key("Escape", keycode=27)
+        # The markers' table, as the desktop's command writes it for the same state.
+        with tempfile.TemporaryDirectory() as folder:
+            b.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+            self.open("Form5")
+            b.evaluate("Ondes.testing.setSpeed(50); for (let i = 0; i < 30; ++i) Ondes.testing.click('Cmd_pasàpas'); 0")
+            b.mouse_click(x, y, "right")
+            menu_item("Exporter les données…")
+            self.wait_for(lambda: any(n.endswith(".csv") for n in os.listdir(folder)), "the data's download")
+            name = next(n for n in os.listdir(folder) if n.endswith(".csv"))
+            self.assertTrue(name.startswith(b.evaluate("document.title") + " - t = "))
+            expected = os.path.join(folder, "desktop.csv")
+            subprocess.run([ONDES, "--donnees", "Form5", "--pas", "30", "--vitesse", "50", "-o", expected], check=True,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL)
+            with open(os.path.join(folder, name), "rb") as web, open(expected, "rb") as desktop:
+                self.assertEqual(web.read(), desktop.read())
+        self.assert_clean()
+
     def test_picture_names(self):
         cases = [("propagation", 1.25, "propagation - t = 1,25"), ("ébranlement", 3, "ébranlement - t = 3"),
                  ("a/b", 0.1234, "a-b - t = 0,123"), ("x", 0, "x - t = 0"), ("x", 2.5, "x - t = 2,5")]
@@ -341,8 +382,9 @@ class Pictures(PageTest):
             x, y = b.centre(control("Frame1"))
             b.mouse_click(x, y, "right")
             items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
-            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…"])
-            b.click(".picture-menu button:last-child")
+            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…", "Mesures", "Chronophotographie ▸",
+                                     "Touches et souris", "Copier les données", "Exporter les données…"])
+            b.click(".picture-menu button:nth-child(2)")
             # The screen's caption and its clock, three decimals at most, a decimal comma.
             clock = "%.3f" % self.state()["clock"]
             clock = clock.rstrip("0").rstrip(".").replace(".", ",")
@@ -504,7 +546,7 @@ class Input(PageTest):
             time.sleep(0.8)
             b.touch("touchEnd", x, y)
             items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
-            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…"])
+            self.assertEqual(items[:2], ["Copier l'image", "Enregistrer l'image…"])
             b.key("Escape", keycode=27)
             self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
         finally:

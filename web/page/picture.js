@@ -4,6 +4,17 @@
 // the desktop names it); Ctrl+C and Ctrl+S do the same. The animation goes on meanwhile.
 var Ondes = window.Ondes || (window.Ondes = {});
 
+/// Hands a file to the browser's downloads.
+Ondes.download = function (blob, name) {
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+};
+
 /// "propagation - t = 1,25": the screen's caption and its clock, three decimals at most,
 /// with the French decimal comma.
 Ondes.pictureName = function (caption, clock) {
@@ -55,15 +66,67 @@ Ondes.pictureMenu = {
   /// The frame's picture as a PNG download, named after the screen and its clock now.
   save(page, view, frame) {
     const name = Ondes.pictureName(view.d.caption, page.m._ondes_clock(view.id));
-    view.picture(frame.c.i).toBlob((blob) => {
-      const a = document.createElement("a");
-      a.href = URL.createObjectURL(blob);
-      a.download = name + ".png";
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-    }, "image/png");
+    view.picture(frame.c.i).toBlob((blob) => Ondes.download(blob, name + ".png"), "image/png");
+  },
+
+  /// The chronophotograph's choices: none, or 2 to 8 instants 0,25 to 1 s apart.
+  chronophotograph(page, view, x, y) {
+    const m = page.m, instants = m._ondes_chrono_instants(view.id), interval = m._ondes_chrono_interval(view.id);
+    const choices = [[0, 0]];
+    for (const k of [2, 4, 6, 8]) for (const dt of [0.25, 0.5, 1]) choices.push([k, dt]);
+    this.list(x, y, choices.map(([k, dt]) => ({
+      text: k === 0 ? "Aucune" : k + " instants, " + String(dt).replace(".", ",") + " s d'écart",
+      checked: instants === k && (k === 0 || interval === dt),
+      action: () => page.event(() => m._ondes_set_chronophotograph(view.id, k, dt)),
+    })));
+  },
+
+  /// A menu of checkable choices at (x, y).
+  list(x, y, choices) {
+    this.close();
+    const menu = document.createElement("div");
+    menu.className = "picture-menu";
+    menu.setAttribute("role", "menu");
+    for (const choice of choices) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.setAttribute("role", "menuitemradio");
+      b.setAttribute("aria-checked", String(choice.checked));
+      b.textContent = choice.text;
+      b.addEventListener("click", () => {
+        this.close();
+        choice.action();
+      });
+      menu.appendChild(b);
+    }
+    this.place(menu, x, y);
+  },
+
+  /// Shows a menu at (x, y) within the tab, its first item focused; Escape, the arrows and a
+  /// press elsewhere as in any menu.
+  place(menu, x, y) {
+    document.body.appendChild(menu);
+    const r = menu.getBoundingClientRect();
+    menu.style.left = Math.max(0, Math.min(x, innerWidth - r.width)) + "px";
+    menu.style.top = Math.max(0, Math.min(y, innerHeight - r.height)) + "px";
+    this.open = menu;
+    const first = menu.querySelector("button:not(:disabled)");
+    if (first) first.focus();
+    document.addEventListener("keydown", this.escape, true);
+    menu.addEventListener("keydown", (ev) => {
+      if (ev.key === "ArrowDown" || ev.key === "ArrowUp") {
+        ev.preventDefault();
+        const items = [...menu.querySelectorAll("button:not(:disabled)")];
+        const i = items.indexOf(document.activeElement);
+        items[(i + (ev.key === "ArrowDown" ? 1 : items.length - 1)) % items.length].focus();
+      }
+    });
+    const away = (ev) => {
+      if (menu.contains(ev.target)) return;
+      if (this.open === menu) this.close();
+      document.removeEventListener("pointerdown", away, true);
+    };
+    document.addEventListener("pointerdown", away, true);
   },
 
   close() {
@@ -100,28 +163,28 @@ Ondes.pictureMenu = {
       return b;
     };
     const canCopy = this.canCopy();
-    const first = item("Copier l'image", () => this.copy(page, view, frame), canCopy);
+    item("Copier l'image", () => this.copy(page, view, frame), canCopy);
     item("Enregistrer l'image…", () => this.save(page, view, frame), true);
-    document.body.appendChild(menu);
-    const r = menu.getBoundingClientRect();
-    menu.style.left = Math.min(x, innerWidth - r.width) + "px";
-    menu.style.top = Math.min(y, innerHeight - r.height) + "px";
-    this.open = menu;
-    (canCopy ? first : menu.lastChild).focus();
-    document.addEventListener("keydown", this.escape, true);
-    menu.addEventListener("keydown", (ev) => {
-      if (ev.key === "ArrowDown" || ev.key === "ArrowUp") {
-        ev.preventDefault();
-        const items = [...menu.querySelectorAll("button:not(:disabled)")];
-        const i = items.indexOf(document.activeElement);
-        items[(i + (ev.key === "ArrowDown" ? 1 : items.length - 1)) % items.length].focus();
-      }
-    });
-    const away = (ev) => {
-      if (menu.contains(ev.target)) return;
-      this.close();
-      document.removeEventListener("pointerdown", away, true);
-    };
-    document.addEventListener("pointerdown", away, true);
+    const m = page.m, shown = m._ondes_measures(view.id);
+    if (shown >= 0) {
+      // The screen's instruments, as the desktop's menu of the frame offers them.
+      menu.appendChild(document.createElement("hr"));
+      const measures = item("Mesures", () => page.event(() => m._ondes_set_measures(view.id, shown ? 0 : 1)), true);
+      measures.setAttribute("role", "menuitemcheckbox");
+      measures.setAttribute("aria-checked", String(shown === 1));
+      item("Chronophotographie ▸", () => this.chronophotograph(page, view, x, y), true);
+      item("Touches et souris", () => page.event(() => m._ondes_show_help(view.id)), true);
+      menu.appendChild(document.createElement("hr"));
+      const data = (csv) => m.UTF8ToString(m._ondes_data(view.id, csv));
+      item("Copier les données", () => navigator.clipboard && navigator.clipboard.writeText(data(0)).catch(() => {}),
+           !!(navigator.clipboard && navigator.clipboard.writeText));
+      item("Exporter les données…", () => {
+        const name = Ondes.pictureName(view.d.caption, m._ondes_clock(view.id)) + ".csv";
+        // With the byte order mark a spreadsheet needs to read it as UTF-8, as the desktop
+        // writes it: decoding the program's text into a string drops it.
+        Ondes.download(new Blob(["\ufeff" + data(1)], {type: "text/csv;charset=utf-8"}), name);
+      }, true);
+    }
+    this.place(menu, x, y);
   },
 };
