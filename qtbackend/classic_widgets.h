@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "screen/controls.h"
 
@@ -17,6 +19,8 @@ class ButtonWidget final : public QAbstractButton {
 public:
     ButtonWidget(const QString& text, Colour face, QWidget* parent);
     QSize sizeHint() const override { return {75, 23}; }
+    /// What paintEvent draws, through any painter: the widget's own clips it, a test's need not.
+    void paintContents(QPainter& p);
 
 protected:
     /// Enter presses the focused button too, as Space does.
@@ -27,13 +31,44 @@ private:
     QColor face_;
 };
 
-/// An option button answers to a press anywhere in its box, not only on its text.
+/// An option button: its box in its BackColor, the style's round indicator and the caption in
+/// its ForeColor, both kept inside the box at every scale, and a dotted mark around the
+/// caption while it has the focus. It answers to a press anywhere in its box.
 class OptionWidget final : public QRadioButton {
 public:
-    using QRadioButton::QRadioButton;
+    OptionWidget(const QString& text, QColor fore, QColor back, QWidget* parent);
+    /// What paintEvent draws, through any painter: the widget's own clips it, a test's need not.
+    void paintContents(QPainter& p);
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    /// How far the caption moves up or down, in pixels, so that its ink stays inside the box
+    /// at this scale: none where it fits, else by whole device pixels as little as fits.
+    qreal captionShift(const QRect& text, int flags, const QString& caption, qreal ratio);
+
+    QColor fore_, back_;
+    struct {
+        qreal ratio = 0;
+        QRect text;
+        QString caption;
+        QFont font;
+        qreal shift = 0;
+    } shift_;  // the last one worked out: painting asks again at every repaint
+};
+
+/// A scroll bar that shows when it has the focus, as the classic one does: a dotted mark
+/// inside its thumb, so that a keyboard user reaching it by Tab sees where the arrows go.
+class ScrollBarWidget final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 };
 
 }  // namespace ondes::qt

@@ -25,7 +25,6 @@ namespace ondes::qt {
 
 namespace {
 
-QString rgb(Colour c) { return toQColor(c).name(); }
 
 std::vector<const Control*> windowlessIn(const Form& form, const Frame* container) {
     std::vector<const Control*> out;
@@ -86,10 +85,9 @@ void FormWindow::build() {
             }
             case Kind::OptionButton: {
                 auto& o = static_cast<OptionButton&>(*c);
-                auto* rb = new OptionWidget(QString::fromStdString(o.design().caption), parent);
+                auto* rb = new OptionWidget(QString::fromStdString(o.design().caption), toQColor(o.design().foreColor),
+                                            toQColor(o.design().backColor), parent);
                 rb->setFont(toQFont(o.design().font));
-                rb->setStyleSheet(QStringLiteral("QRadioButton { color: %1; background-color: %2; }")
-                                      .arg(rgb(o.design().foreColor), rgb(o.design().backColor)));
                 QObject::connect(rb, &QRadioButton::clicked, this, [this, &o] { toolkit_.click(o); });
                 tabIndex = o.design().tabIndex;
                 w = rb;
@@ -97,7 +95,7 @@ void FormWindow::build() {
             }
             case Kind::HScrollBar: {
                 auto& s = static_cast<HScrollBar&>(*c);
-                auto* sb = new QScrollBar(Qt::Horizontal, parent);
+                auto* sb = new ScrollBarWidget(Qt::Horizontal, parent);
                 sb->setRange(s.min(), s.max());
                 sb->setSingleStep(s.smallChange());
                 sb->setPageStep(s.largeChange());

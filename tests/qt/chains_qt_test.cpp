@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ViewsInTheWindow, ::testing::Values("sup_signa
 
 TEST_F(Chains, WritingVisibleHidesAndShowsTheWidgetOfAFrameAButtonAndTheScrollBar) {
     auto& f = openFromMenu<SuperpositionScreen>("sup_ondes");
+    // Nothing has the focus, which a hidden control would hand on, and its mark with it.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     const QImage before = picture(f);
     for (Control* c : std::initializer_list<Control*>{&f.frame1(), f.Frame2, f.depart_cmd, &f.speedBar()}) {
         SCOPED_TRACE(c->name());
