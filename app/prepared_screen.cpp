@@ -42,8 +42,23 @@ std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const Scre
     }
     if (settings.view < 0 || settings.view > 5) return "vue invalide (1 à 5) / the view is 1 to 5";
     if (settings.steps < 0) return "nombre de pas invalide / the number of steps must be 0 or more";
+    const Medium medium = screen.medium();
+    for (int i : settings.marks) {
+        if (i < medium.followed().first || i > medium.followed().last) {
+            return "particule " + std::to_string(i) + " hors de " + std::to_string(medium.followed().first) + " à " +
+                   std::to_string(medium.followed().last) + " / the particles are " + std::to_string(medium.followed().first) +
+                   " to " + std::to_string(medium.followed().last);
+        }
+    }
     if (settings.speed) screen.speedBar().setValue(*settings.speed);
     if (settings.measures) toolkit.act(screen, [&] { screen.setMeasuresShown(true); });
+    if (!settings.marks.empty()) {
+        toolkit.act(screen, [&] {
+            screen.setMeasuresShown(true);
+            const int chain = static_cast<int>(medium.chains.size()) - 1;
+            for (int i : settings.marks) screen.instruments().toggleMark({chain, i});
+        });
+    }
     if (settings.chronoInstants) {
         toolkit.act(screen, [&] { screen.instruments().setChronophotograph(settings.chronoInstants, settings.chronoInterval); });
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/experiment_screen.h"
 #include "screen/toolkit.h"
@@ -21,6 +22,7 @@ struct ScreenSettings {
     bool measures = false;      ///< the instruments shown
     int chronoInstants = 0;     ///< the chronophotograph's instants; 0 for none
     double chronoInterval = 0.5;  ///< seconds of the clock between them
+    std::vector<int> marks{};   ///< particles of the followed chain marked, M then N
 };
 
 /// The names a screen may be given by: the nine experiment screens, comma-separated.

@@ -111,6 +111,25 @@ QString readChrono(const QString& value, CommandLine& line) {
     return {};
 }
 
+std::optional<std::vector<int>> indices(const QString& value) {
+    std::vector<int> out;
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const auto i = integer(part);
+        if (!i || *i < 0) return std::nullopt;
+        out.push_back(*i);
+    }
+    return out;
+}
+
+QString readMarks(const QString& value, CommandLine& line) {
+    const auto marks = indices(value);
+    if (!marks || marks->size() > 2) {
+        return QStringLiteral("particules invalides « %1 » (une ou deux, par exemple 6,26) / one or two particle indices").arg(value);
+    }
+    line.settings.marks = *marks;
+    return {};
+}
+
 QString readFollow(const QString& value, CommandLine& line) {
     line.follow.clear();
     for (const QString& part : value.split(QLatin1Char(','))) {
@@ -165,6 +184,8 @@ const std::vector<Option>& options() {
              l.settings.measures = true;
              return QString();
          }},
+        {{"marquer"}, "I,J", "avec --mesures : marque les particules I et J (de la dernière chaîne), leur distance, leur "
+         "retard et leur graphe y(t)", {}, bit(Command::Run) | bit(Command::Picture), readMarks},
         {{"chrono"}, "K:DT", "la chronophotographie : K positions antérieures de la chaîne, DT secondes d'écart (4:0,5)", {},
          bit(Command::Run) | bit(Command::Picture), readChrono},
         {{"taille"}, "LxH", "avec --image : une image PNG de L × H pixels (la taille du cadre par défaut)", {},
@@ -222,7 +243,7 @@ void declare(QCommandLineParser& parser) {
         "deux signaux ou de deux ondes.\n"
         "\n"
         "  ondes [--agrandir] [ÉCRAN]\n"
-        "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--mesures] [--chrono K:DT]\n"
+        "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--mesures] [--marquer I,J] [--chrono K:DT]\n"
         "        [--taille LxH | --agrandir] -o FICHIER\n"
         "  ondes --donnees ÉCRAN [--suivre I,J…] [--pas N] [--vitesse V] [--vue K] -o FICHIER.csv\n"
         "\n"

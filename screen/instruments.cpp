@@ -113,7 +113,8 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
     }
     const std::string quantity = layout.alongChain ? "x (cm)" : "y (cm)";
     graphLabels_.push_back(label({.at = {0, 0, 900, 220}, .caption = quantity, .backColor = white, .font = smallFont}));
-    for (int k = 0; k < 4; ++k) graphLabels_.push_back(label({.at = {0, 0, 600, 200}, .backColor = white, .font = smallFont}));
+    // The range's two ends, narrow enough to stay left of the plot; the time at its two ends.
+    for (float w : {420.0f, 420.0f, 900.0f, 900.0f}) graphLabels_.push_back(label({.at = {0, 0, w, 200}, .backColor = white, .font = smallFont}));
     graphLabels_.push_back(label({.at = {0, 0, 400, 220}, .caption = "M", .backColor = white, .foreColor = markM, .font = readoutFont}));
     graphLabels_.push_back(label({.at = {0, 0, 400, 220}, .caption = "N", .backColor = white, .foreColor = markN, .font = readoutFont}));
 
@@ -555,7 +556,7 @@ void Instruments::placeGraph() {
         g.setBorderColor(k == 2 ? grey : gridColour);
     }
     Label& title = *graphLabels_[0];
-    title.setLeft(graphLeft_ + 60), title.setTop(graphTop_ + 20);
+    title.setLeft(graphLeft_ + 2500), title.setTop(graphTop_ + 10);
     Label& top = *graphLabels_[1];
     top.setCaption(frenchNumber(graphRange_, 1)), top.setLeft(graphLeft_ + 40), top.setTop(y0 - 100);
     Label& bottom = *graphLabels_[2];
@@ -563,11 +564,11 @@ void Instruments::placeGraph() {
     Label& start = *graphLabels_[3];
     start.setCaption(frenchNumber(graphStart_, 1) + " s"), start.setLeft(x0 - 100), start.setTop(y1 + 40);
     Label& end = *graphLabels_[4];
-    end.setCaption("t = " + frenchNumber(graphStart_ + graphSpan, 1) + " s"), end.setLeft(x1 - 700), end.setTop(y1 + 40);
+    end.setCaption("t = " + frenchNumber(graphStart_ + graphSpan, 1) + " s"), end.setLeft(x1 - 850), end.setTop(y1 + 40);
     for (std::size_t k = 0; k < 2; ++k) {
         Label& legend = *graphLabels_[5 + k];
         setShownIf(legend, k < marks_.size());
-        legend.setLeft(graphLeft_ + 1300 + 500 * static_cast<float>(k)), legend.setTop(graphTop_ + 10);
+        legend.setLeft(graphLeft_ + 1200 + 500 * static_cast<float>(k)), legend.setTop(graphTop_ + 10);
     }
     for (std::size_t c = 0; c < 2; ++c) {
         for (int k = 0; k < graphSegments; ++k) {

@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"speed beyond the bar", {"--donnees", "Form2", "--vitesse", "51", "-o", "OUT"}, 2, "hors de 0 à 50"},
         Case{"unknown screen", {"--donnees", "Form9", "-o", "OUT"}, 2, "écran inconnu"},
         Case{"views on a screen without", {"--donnees", "Form1", "--vue", "2", "-o", "OUT"}, 2, "n'a pas de vues"},
+        Case{"three marked particles", {"--image", "Form1", "--marquer", "1,2,3", "-o", "x.png"}, 2, "particules invalides"},
+        Case{"a marked particle not driven", {"--image", "Form1", "--marquer", "6,81", "-o", "x.png"}, 2, "particule 81 hors de 0 à 80"},
         Case{"chronophotograph of 9", {"--image", "Form1", "--chrono", "9:0,5", "-o", "x.png"}, 2, "chronophotographie invalide"},
         Case{"chronophotograph without interval", {"--image", "Form1", "--chrono", "4", "-o", "x.png"}, 2,
              "chronophotographie invalide"}),
