@@ -4,14 +4,47 @@
 // "Visualiser" frame), and the rest of the window, after many steps at full speed and after
 // another window has covered part of it and gone. On a server that cannot share memory
 // (ONDES_TEST_NO_SHARED_MEMORY=1, Xvfb without MIT-SHM) the frame paints through Qt instead.
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
+#include <xcb/xcb.h>
 
 #include "app/menu.h"
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
 
+// Last: its macros (None, Bool, Status) would clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace ondes::qt {
 namespace {
+
+// Counts the exposures the program's windows are told of, as the event loop hands them on.
+struct Exposures final : QAbstractNativeEventFilter {
+    Exposures() { qApp->installNativeEventFilter(this); }
+    ~Exposures() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_EXPOSE) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+};
+
+// Until the server has sent all it will about what was done and the program has handled it:
+// a round trip puts every event the server generated before it in the program's queue, and
+// handling them may hand the server more parts, which the next round trip orders. Rounds go
+// on until one brings no exposure, so a slow machine waits longer instead of failing.
+void settleWithServer(Exposures& exposures) {
+    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    for (int quiet = 0; quiet < 3;) {
+        const int before = exposures.count;
+        XSync(display, False);
+        QTest::qWait(10);
+        quiet = exposures.count == before ? quiet + 1 : 0;
+    }
+}
 
 struct DirectPainting : QtFixture, ::testing::WithParamInterface<std::string_view> {
     void SetUp() override {
@@ -19,21 +52,18 @@ struct DirectPainting : QtFixture, ::testing::WithParamInterface<std::string_vie
     }
     void TearDown() override { qunsetenv("ONDES_QT_PAINTING"); }
 
-    double now = 0;  // the toolkit's clock goes on from one run to the next
-    // The whole window after 150 steps at full speed, and whether its frame painted directly.
+    // The whole window after 150 steps at the highest speed, and whether its frame painted directly.
     std::pair<QImage, bool> windowAfterSteps(bool throughQt) {
         if (throughQt) qputenv("ONDES_QT_PAINTING", "1");
         auto& f = openFromMenu<ExperimentScreen>(GetParam());
         qunsetenv("ONDES_QT_PAINTING");
         f.speedBar().setValue(f.speedBar().max());
-        press(ScreenSession::control(f, f.name() == "Form1" || f.name() == "Form2" ? "cmd_depart" : "depart_cmd"));
-        for (int n = 0; n < 150; ++n) {
-            tk.tick(now += 1000.0 / 60);
-            QCoreApplication::processEvents();
-        }
-        f.timer1().setEnabled(false);
-        tk.tick(now += 1000.0 / 60);
+        // One press of "pas à pas" a step: a running timer would also be ticked by the
+        // presenter's own clock whenever events are handled, so the two runs would not see the
+        // same number of steps on a loaded machine.
+        for (int n = 0; n < 150; ++n) press(*f.stepButton());
         // A window over the middle of the frame, then gone: what it covered is exposed again.
+        Exposures exposures;
         {
             QWidget cover(nullptr, Qt::ToolTip);
             const QWidget& frame = *window(f).widgetFor(f.frame1());
@@ -42,7 +72,8 @@ struct DirectPainting : QtFixture, ::testing::WithParamInterface<std::string_vie
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&cover));
             for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
         }
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exposures.count > 0; }, 10000)) << "nothing was exposed";
+        settleWithServer(exposures);
         const bool direct = dynamic_cast<FrameWidget&>(*window(f).widgetFor(f.frame1())).paintsDirectly();
         QImage shown = picture(f).convertToFormat(QImage::Format_RGB32);
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
