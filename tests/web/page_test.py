@@ -186,6 +186,31 @@ class Tour(PageTest):
                 self.assertEqual(self.state()["form"], expected)
         self.assert_clean()
 
+    def test_served_by_a_plain_web_server(self):
+        import functools
+        import http.server
+        import threading
+        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=PAGE)
+        handler.log_message = lambda *args: None
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)  # a free port
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            b = self.browser
+            origin = "http://127.0.0.1:%d/" % server.server_address[1]
+            b.page("Page.navigate", {"url": "about:blank"})
+            b.events.clear()
+            b.open(origin + "index.html#Form3")
+            self.assertEqual(self.state()["form"], "Form3")
+            self.assertIn(origin + "ondes.js", b.requests())
+            self.click_command("start")
+            self.wait_for(lambda: self.state()["steps"] > 3, "steps")
+            self.assertEqual(b.errors(), [])
+            foreign = [u[:120] for u in b.requests() if not (u.startswith(origin) or u.startswith("data:") or u == "about:blank")]
+            self.assertEqual(foreign, [])
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def test_the_design_fits_the_tab(self):
         b = self.browser
         self.open()
