@@ -244,8 +244,7 @@ bool FrameWidget::present(std::span<const QRect> parts) {
         parts = {&whole, 1};
     }
     paintParts(surface_->imageToPaint(), parts);
-    for (const QRect& r : parts) surface_->put(r);
-    surface_->flush();
+    surface_->put(parts);
     ++pictures_;
     return true;
 }

@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace ondes::qt {
 
@@ -190,23 +191,29 @@ QImage& SharedSurface::imageToPaint() {
     return image_;
 }
 
-void SharedSurface::put(const QRect& logical) {
+void SharedSurface::put(std::span<const QRect> parts) {
     if (!segment_) return;
-    const QRect device = QRectF(logical.x() * ratio_, logical.y() * ratio_, logical.width() * ratio_,
-                                logical.height() * ratio_).toAlignedRect() & image_.rect();
-    if (device.isEmpty()) return;
-    // With a completion event: the server says when it has read the part.
-    lastPut_ = xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(image_.width()),
-                                 static_cast<std::uint16_t>(image_.height()), static_cast<std::uint16_t>(device.x()),
-                                 static_cast<std::uint16_t>(device.y()), static_cast<std::uint16_t>(device.width()),
-                                 static_cast<std::uint16_t>(device.height()), static_cast<std::int16_t>(device.x()),
-                                 static_cast<std::int16_t>(device.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0)
-                   .sequence;
-    handedOver_ = true;
-}
-
-void SharedSurface::flush() {
-    if (segment_) xcb_flush(connection_);
+    std::vector<QRect> device;
+    device.reserve(parts.size());
+    for (const QRect& logical : parts) {
+        const QRect r = QRectF(logical.x() * ratio_, logical.y() * ratio_, logical.width() * ratio_,
+                               logical.height() * ratio_).toAlignedRect() & image_.rect();
+        if (!r.isEmpty()) device.push_back(r);
+    }
+    for (std::size_t i = 0; i < device.size(); ++i) {
+        const QRect& r = device[i];
+        // The last part asks for a completion event: the server handles one connection's
+        // requests in order, so when it has read that one it has read them all.
+        const std::uint8_t tell = i + 1 == device.size();
+        lastPut_ = xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(image_.width()),
+                                     static_cast<std::uint16_t>(image_.height()), static_cast<std::uint16_t>(r.x()),
+                                     static_cast<std::uint16_t>(r.y()), static_cast<std::uint16_t>(r.width()),
+                                     static_cast<std::uint16_t>(r.height()), static_cast<std::int16_t>(r.x()),
+                                     static_cast<std::int16_t>(r.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, tell, segment_, 0)
+                       .sequence;
+        handedOver_ = true;
+    }
+    xcb_flush(connection_);
 }
 
 }  // namespace ondes::qt

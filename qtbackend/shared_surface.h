@@ -15,6 +15,7 @@
 #include <QRect>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class QWidget;
 struct xcb_connection_t;
@@ -41,10 +42,9 @@ public:
     /// Makes the picture this size in device pixels (its content then is undefined); false
     /// when the memory cannot be had, and the surface is then unusable.
     bool resize(QSize device);
-    /// Hands a rectangle of the picture (logical pixels, grown to whole device pixels) to the
-    /// window; `flush` sends what was handed.
-    void put(const QRect& logical);
-    void flush();
+    /// Hands these rectangles of the picture (logical pixels, grown to whole device pixels) to
+    /// the window, and sends them.
+    void put(std::span<const QRect> parts);
     /// The X window it hands pictures to: a widget whose native window was made anew needs
     /// a new surface.
     std::uint32_t window() const { return window_; }
