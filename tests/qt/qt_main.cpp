@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,9 +18,10 @@ int main(int argc, char** argv) {
         runtime = std::make_unique<QTemporaryDir>();
         if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
-    // What the program remembers (the folder of the last picture) goes aside, not into the
-    // user's own settings.
-    QStandardPaths::setTestModeEnabled(true);
+    // What the program remembers (the folder of the last picture) goes into settings of this
+    // run's own: not the user's, nor those of the tests running beside it.
+    QTemporaryDir config;
+    if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     ondes::qt::setUpApplication(app);
     ::testing::InitGoogleTest(&argc, argv);
