@@ -375,7 +375,11 @@ void Instruments::pointer(PointerAction action, float x, float y) {
 // ---- Drawing, by writing the controls ----
 
 void Instruments::refresh() {
-    if (shown_ || chronoInstants_ > 0) {
+    // Off, a step costs nothing more than this: everything was hidden once.
+    const bool on = shown_ || chronoInstants_ > 0;
+    if (!on && !drawn_) return;
+    drawn_ = on;
+    if (on) {
         // What the record must reach back to: the chronophotograph's earliest instant, the graph.
         const double span = std::max({chronoInstants_ * chronoInterval_ + 0.5, graphSpan + 1, 2 * medium_.period + 1});
         record_.record(medium_, clock_, span);

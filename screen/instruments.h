@@ -128,6 +128,7 @@ private:
     MotionRecord record_;
     double clock_ = 0;
     bool shown_ = false;
+    bool drawn_ = false;  // something of them may be visible
 
     // Controls.
     std::vector<std::vector<Shape*>> ghosts_;  // [instant][marker of the followed chain]
