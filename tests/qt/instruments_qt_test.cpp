@@ -120,6 +120,21 @@ TEST_F(Instruments, ACursorFollowsTheMouse) {
     EXPECT_GT(count(shown, QRect(column - 1, frameAt.y() + 300, 3, 50), rgbOf(colours::darkPurple)), 50);
 }
 
+TEST_F(Instruments, AFingerDragsACursorToo) {
+    auto& f = openFromMenu<ExperimentScreen>("Form1");
+    key(f, Qt::Key_M);
+    QWidget& frame = frameWidget(f);
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    const float from = f.instruments().cursorX(1);
+    const QPoint at(px(from), 250);
+    QTest::touchEvent(&frame, finger).press(0, at);
+    QTest::touchEvent(&frame, finger).move(0, at - QPoint(40, 0));
+    QTest::touchEvent(&frame, finger).move(0, at - QPoint(80, 0));
+    QTest::touchEvent(&frame, finger).release(0, at - QPoint(80, 0));
+    for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    EXPECT_NEAR(f.instruments().cursorX(1), from - 80 * 15, 15);
+}
+
 /// Right-clicks the frame and chooses the entry of that text once the menu is open.
 void chooseFromFrameMenu(QWidget& frame, const QString& entry) {
     QTimer::singleShot(50, [entry] {
