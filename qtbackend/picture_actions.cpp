@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -19,9 +18,12 @@ namespace ondes::qt {
 
 namespace {
 
-const QString folderKey = QStringLiteral("images/dossier");
-
-QSettings settings() { return QSettings(QStringLiteral("ondes"), QStringLiteral("ondes")); }
+// Kept while the program runs, not in a settings file: the program leaves nothing behind
+// on a shared classroom PC, and the next user starts from their own pictures folder.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
 
 QString sizeText(QSize s) { return QStringLiteral("%1 × %2 pixels").arg(s.width()).arg(s.height()); }
 
@@ -41,15 +43,12 @@ FrameSnapshot snapshotForUser(QWidget& frame) {
 void copyPicture(const FrameSnapshot& snapshot) { QGuiApplication::clipboard()->setImage(snapshot.images.front()); }
 
 QString pictureFolder() {
-    const QString last = settings().value(folderKey).toString();
+    const QString& last = lastFolder();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
-void rememberPictureFolder(const QString& folder) {
-    QSettings s = settings();
-    s.setValue(folderKey, folder);
-}
+void rememberPictureFolder(const QString& folder) { lastFolder() = folder; }
 
 void savePictureAs(QWidget* parent, const FrameSnapshot& snapshot) {
     // One type per size offered, then the PDF, which has none.

@@ -26,8 +26,8 @@ void copyPicture(const FrameSnapshot& snapshot);
 /// wrong in a message box. `parent` may go while the dialog is open.
 void savePictureAs(QWidget* parent, const FrameSnapshot& snapshot);
 
-/// The folder the save dialog opens in: the last one a picture was saved in, else the
-/// user's pictures folder.
+/// The folder the save dialog opens in: the last one a picture was saved in since the
+/// program started, else the user's pictures folder.
 QString pictureFolder();
 void rememberPictureFolder(const QString& folder);
 

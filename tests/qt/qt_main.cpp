@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
         runtime = std::make_unique<QTemporaryDir>();
         if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
-    // What the program remembers (the folder of the last picture) goes into settings of this
-    // run's own: not the user's, nor those of the tests running beside it.
+    // Whatever Qt itself keeps goes into a configuration of this run's own: not the user's,
+    // nor that of the tests running beside it.
     QTemporaryDir config;
     if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
