@@ -7,6 +7,7 @@ Run one group: page_test.py Tour (or Pictures, Clock, Input, Memory).
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -530,6 +531,30 @@ class Input(PageTest):
         self.assertAlmostEqual(self.state()["clock"], 4 / 500 + 7 / 500, places=6)
         self.assert_clean()
 
+    def shift_tab(self):
+        for kind in ("keyDown", "keyUp"):
+            self.browser.page("Input.dispatchKeyEvent", {"type": kind, "key": "Tab", "code": "Tab",
+                                                         "windowsVirtualKeyCode": 9, "modifiers": 8})
+
+    def test_tab_visits_every_entry_of_the_menu_in_the_design_order(self):
+        b = self.browser
+        self.open("menu")
+        entries = ["Option1", "Option2", "Option3", "Option4", "Option5", "Option7", "Option6", "Option8",
+                   "Option9", "Option10", "Option11"]
+        order = []
+        for _ in entries:
+            b.key("Tab", keycode=9)
+            order.append(self.focused())
+        self.assertEqual(order, entries)
+        # Back again, through a chosen entry as through any other: its group does not hold Tab.
+        b.evaluate("Ondes.page.view.find('Option3').input.checked = true")
+        back = []
+        for _ in entries[:-1]:
+            self.shift_tab()
+            back.append(self.focused())
+        self.assertEqual(back, entries[-2::-1])
+        self.assert_clean()
+
     def test_keys_the_controls_leave_alone_go_to_the_screen(self):
         b = self.browser
         self.open("Form5")
@@ -543,6 +568,61 @@ class Input(PageTest):
         b.key("PageDown", keycode=34)
         self.assertGreater(self.state()["clock"], 0)
         self.assertFalse(self.state()["running"])
+        self.assert_clean()
+
+    def test_a_cursor_dragged_by_mouse_and_by_finger(self):
+        b = self.browser
+        self.open("Form5")
+        b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+        if b.evaluate("Ondes.page.view.find('Frame1') && [...document.querySelectorAll('#stage .label')]"
+                      ".some((e) => !e.hidden && e.textContent.includes('F1'))"):
+            b.key("Escape", keycode=27)
+
+        def shown():
+            text = b.evaluate("[...document.querySelectorAll('#stage .label')].map((e) => e.textContent)"
+                              ".find((t) => t.includes('Δx')) || ''")
+            found = re.search(r"Δx = (\d+),(\d\d) cm", text)
+            self.assertIsNotNone(found, "no Δx shown in " + repr(text))
+            return float(found.group(1) + "." + found.group(2))
+
+        frame = b.evaluate("(() => { const e = Ondes.page.view.find('Frame1'), r = e.el.getBoundingClientRect();"
+                           " return {left: r.left, top: r.top, height: r.height, width: e.box[2]}; })()")
+        scale = self.state()["scale"]
+        twips_per_cm = 1440 / 2.54
+        cursors = [0.3 * frame["width"] * 15, 0.6 * frame["width"] * 15]  # where the instruments put them
+        self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+
+        def at(twips):
+            # A height where the frame's canvas itself is under the pointer, not a label.
+            x = frame["left"] + twips / 15 * scale
+            for k in range(1, 20):
+                y = frame["top"] + frame["height"] * (1 - k / 20)
+                if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (x, y)):
+                    return x, y
+            self.fail("no free place on the frame at %f twips" % twips)
+
+        # The mouse takes the first cursor 60 pixels to the right.
+        x, y = at(cursors[0])
+        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
+        for k in range(1, 7):
+            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + 10 * k, "y": y, "button": "left", "buttons": 1})
+        b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x + 60, "y": y, "button": "left", "clickCount": 1})
+        cursors[0] += 60 * 15 / scale
+        self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+        # A finger takes the second one 30 pixels to the left.
+        b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        try:
+            x, y = at(cursors[1])
+            b.touch("touchStart", x, y)
+            for k in range(1, 7):
+                b.touch("touchMove", x - 5 * k, y)
+            b.touch("touchEnd", x - 30, y)
+        finally:
+            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        cursors[1] -= 30 * 15 / scale
+        self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+        self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))  # a drag is no long press
         self.assert_clean()
 
     def test_a_tap_on_depart_a_finger_drag_of_the_thumb_and_a_long_press(self):

@@ -42,6 +42,18 @@ Ondes.FormView = class {
     this.sync();
   }
 
+  /// The controls Tab stops on, in order: the design's indices first, then the rest, each in
+  /// the order of the controls; none that is hidden or disabled.
+  tabOrder() {
+    const stops = [];
+    for (const e of this.controls.values()) {
+      const el = e.input || (e.c.kind === "button" ? e.el : null);
+      if (el && !el.disabled && el.getClientRects().length > 0) stops.push(el);
+    }
+    const rank = (el) => (el.tabIndex > 0 ? el.tabIndex : Infinity);
+    return stops.map((el, k) => ({el, k})).sort((a, b) => rank(a.el) - rank(b.el) || a.k - b.k).map((s) => s.el);
+  }
+
   // ---- Building ----
 
   frame(e) {

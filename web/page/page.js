@@ -39,6 +39,20 @@ Ondes.Page = class {
         return;
       }
       if (ev.ctrlKey || ev.altKey || ev.metaKey) return;
+      // Tab visits every control in the design's order, as on the desktop. A browser would
+      // stop on one option of a group, and reach the group at its chosen option: the page
+      // moves the focus itself, and leaves to the browser only Tab past the last control or
+      // before the first. From nowhere, Tab starts at the first (Shift+Tab at the last).
+      if (ev.key === "Tab") {
+        const order = this.view.tabOrder(), at = order.indexOf(document.activeElement);
+        const nowhere = !document.activeElement || document.activeElement === document.body;
+        const next = at >= 0 ? order[at + (ev.shiftKey ? -1 : 1)] : nowhere ? order[ev.shiftKey ? order.length - 1 : 0] : null;
+        if (next) {
+          ev.preventDefault();
+          next.focus();
+        }
+        return;
+      }
       const key = Ondes.Page.keys[ev.key];
       if (key === undefined) return;
       let used = false;
