@@ -1,6 +1,5 @@
 #include "shared_surface.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 #include <fcntl.h>
@@ -11,7 +10,11 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+// Last: its macros (None, Bool, Status) would clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace ondes::qt {
 
@@ -42,56 +45,71 @@ bool sameLayout(xcb_connection_t* c, std::uint8_t depth, xcb_visualid_t visual) 
 // a comes at or after b among request numbers, which wrap around.
 bool atOrAfter(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) >= 0; }
 
-// What is known of Qt's connection: whether it can hand memory over by descriptor, and the
-// last request the server is known to have handled, from the events Qt's event loop reads (the
-// completions of our puts among them). The server handles one connection's requests in order.
-class Connection final : public QAbstractNativeEventFilter {
+// The program's own connection to Qt's display, for its shared pictures: what the server says
+// of their puts (that it has read them, or an error) waits there, read by nobody in between,
+// until the next paint asks; on Qt's connection every such answer would wake the program.
+// Any window may be drawn into from any connection. The server handles one connection's
+// requests in order: once it has answered a request, it has read every put before it.
+class Connection {
 public:
-    static Connection* of(xcb_connection_t* c) {
+    static Connection& instance() {
         static Connection known;
-        if (known.connection_ != c || known.application_ != qGuiApp) known.start(c);
-        return known.usable_ ? &known : nullptr;
+        return known;
     }
-    bool read(std::uint32_t request) const { return atOrAfter(handled_, request); }
-    void handledUpTo(std::uint32_t request) {
-        if (atOrAfter(request, handled_)) handled_ = request;
+    /// The connection to Qt's display, opened on first use; nullptr where it cannot share
+    /// memory by descriptor, or for another display than the first one asked for.
+    static Connection* to(Display* qtDisplay) {
+        Connection& known = instance();
+        const std::string name = XDisplayString(qtDisplay);
+        if (!known.started_) known.start(name);
+        return known.usable_ && known.name_ == name ? &known : nullptr;
     }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (!usable_ || type != "xcb_generic_event_t") return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        // Every event but KeymapNotify bears the last of this connection's requests the
-        // server had handled when it was sent; the completions of our puts are such events.
-        if ((e->response_type & 0x7f) != XCB_KEYMAP_NOTIFY) handledUpTo(e->full_sequence);
-        return false;
+    ~Connection() {
+        if (c_) xcb_disconnect(c_);
+    }
+    xcb_connection_t* get() const { return c_; }
+    /// Whether the server has handled the request of that number, from what it has said.
+    bool handled(std::uint32_t request) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            if ((e->response_type & 0x7f) != XCB_KEYMAP_NOTIFY) handledUpTo(e->full_sequence);
+            std::free(e);
+        }
+        return atOrAfter(handled_, request);
+    }
+    /// Waits until the server has handled every request sent so far.
+    void sync() {
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c_);
+        std::free(xcb_get_input_focus_reply(c_, cookie, nullptr));
+        handledUpTo(cookie.sequence);
     }
 
 private:
-    void start(xcb_connection_t* c) {
-        if (application_) application_->removeNativeEventFilter(this);
-        connection_ = c;
-        application_ = qGuiApp;
-        usable_ = false;
-        handled_ = 0;
-        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    void handledUpTo(std::uint32_t request) {
+        if (atOrAfter(request, handled_)) handled_ = request;
+    }
+    void start(const std::string& name) {
+        started_ = true;
+        name_ = name;
+        c_ = xcb_connect(name.c_str(), nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c_, &xcb_shm_id);
         if (!shm || !shm->present) return;
         // A descriptor crosses only a local socket: a display reached over the network, even
         // on this machine, is left to Qt.
         sockaddr_storage address{};
         socklen_t length = sizeof address;
-        if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        if (getsockname(xcb_get_file_descriptor(c_), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
             address.ss_family != AF_UNIX) {
             return;
         }
-        xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+        xcb_shm_query_version_reply_t* version = xcb_shm_query_version_reply(c_, xcb_shm_query_version(c_), nullptr);
         usable_ = version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
         std::free(version);
-        if (!usable_) return;
-        application_->installNativeEventFilter(this);
     }
 
-    xcb_connection_t* connection_ = nullptr;
-    QCoreApplication* application_ = nullptr;
-    bool usable_ = false;
+    xcb_connection_t* c_ = nullptr;
+    std::string name_;
+    bool started_ = false, usable_ = false;
     std::uint32_t handled_ = 0;
 };
 
@@ -101,8 +119,13 @@ std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || !Connection::of(c)) return nullptr;
+    Display* qtDisplay = x11 ? x11->display() : nullptr;
+    Connection* own = qtDisplay ? Connection::to(qtDisplay) : nullptr;
+    if (!own) return nullptr;
+    xcb_connection_t* c = own->get();
+    // Qt's requests that made the window reach the server before this connection names it.
+    xcb_connection_t* qt = x11->connection();
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
     const auto window = static_cast<xcb_window_t>(native.winId());
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     xcb_get_window_attributes_reply_t* attributes =
@@ -127,7 +150,7 @@ std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native) {
 
 SharedSurface::~SharedSurface() {
     release();
-    if (gc_ && qGuiApp) {
+    if (gc_) {
         xcb_free_gc(connection_, gc_);
         xcb_flush(connection_);
     }
@@ -136,7 +159,7 @@ SharedSurface::~SharedSurface() {
 void SharedSurface::release() {
     image_ = QImage();
     // The server keeps its own mapping until it handles the detach, after the puts before it.
-    if (segment_ && qGuiApp) xcb_shm_detach(connection_, segment_);
+    if (segment_) xcb_shm_detach(connection_, segment_);
     segment_ = 0;
     if (memory_) munmap(memory_, bytes_);
     memory_ = nullptr;
@@ -178,14 +201,10 @@ bool SharedSurface::resize(QSize device) {
 
 QImage& SharedSurface::imageToPaint() {
     if (handedOver_) {
-        Connection* known = Connection::of(connection_);
-        if (known && !known->read(lastPut_)) {
-            // Not yet said to be read (a busy server): a round trip makes sure, as Qt's own
-            // backing store does before painting over what it handed over.
-            const xcb_get_input_focus_cookie_t sync = xcb_get_input_focus(connection_);
-            std::free(xcb_get_input_focus_reply(connection_, sync, nullptr));
-            known->handledUpTo(sync.sequence);
-        }
+        Connection& own = Connection::instance();
+        // Not yet said to be read (a busy server): a round trip makes sure, as Qt's own
+        // backing store does before painting over what it handed over.
+        if (!own.handled(lastPut_)) own.sync();
         handedOver_ = false;
     }
     return image_;

@@ -53,7 +53,7 @@ private:
     SharedSurface() = default;
     void release();
 
-    xcb_connection_t* connection_ = nullptr;
+    xcb_connection_t* connection_ = nullptr;  // the program's own to Qt's display, not Qt's
     std::uint32_t window_ = 0, gc_ = 0, segment_ = 0;
     std::uint8_t depth_ = 0;
     unsigned char* memory_ = nullptr;
