@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,8 +18,8 @@ Canvas::Canvas(QPainter& p) : painter_(&p), ratio_(p.device()->devicePixelRatioF
               (p.paintEngine()->type() == QPaintEngine::Pdf || p.paintEngine()->type() == QPaintEngine::Picture);
 }
 
-Canvas::Canvas(QImage& image) : ratio_(image.devicePixelRatio()) {
-    if (image.format() == QImage::Format_RGB32 && ratio_ == 1) {
+Canvas::Canvas(QImage& image, QPointF gridOffset) : ratio_(image.devicePixelRatio()) {
+    if (image.format() == QImage::Format_RGB32 && ratio_ == 1 && gridOffset.isNull()) {
         image_ = &image;
         pixels_ = reinterpret_cast<QRgb*>(image.bits());
         stride_ = image.bytesPerLine() / 4;
@@ -26,6 +27,7 @@ Canvas::Canvas(QImage& image) : ratio_(image.devicePixelRatio()) {
     } else {
         own_.emplace(&image);
         painter_ = &*own_;
+        if (!gridOffset.isNull()) painter_->translate(gridOffset / ratio_);
     }
 }
 
@@ -69,6 +71,34 @@ void Canvas::fill(const QRect& r, const QColor& c) {
     for (QRgb* row = first + stride_; row <= first + (in.height() - 1) * stride_; row += stride_) {
         std::memcpy(row, first, static_cast<std::size_t>(in.width()) * sizeof(QRgb));
     }
+}
+
+void Canvas::fillStroke(const QRect& r, bool level, const QColor& c) {
+    if (image_ || vector_ || r.isEmpty()) {
+        fill(r, c);
+        return;
+    }
+    QPainter& p = painter();
+    const QTransform toDevice = p.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale) {
+        fill(r, c);
+        return;
+    }
+    const QRectF d = toDevice.mapRect(QRectF(r));
+    // Its ends where the device's pixel centres say, as for any fill; its thickness fixed.
+    const auto edge = [](qreal v) { return std::ceil(v - 0.5); };
+    const qreal thickness = std::max<qreal>(1, std::round((level ? r.height() : r.width()) * std::abs(toDevice.m22())));
+    QRectF device;
+    if (level) {
+        const qreal top = edge((d.top() + d.bottom()) / 2 - thickness / 2);
+        device = QRectF(QPointF(edge(d.left()), top), QPointF(edge(d.right()), top + thickness));
+    } else {
+        const qreal left = edge((d.left() + d.right()) / 2 - thickness / 2);
+        device = QRectF(QPointF(left, edge(d.top())), QPointF(left + thickness, edge(d.bottom())));
+    }
+    if (device.isEmpty()) return;
+    // Back into the painter's coordinates: its edges land on whole device pixels again.
+    p.fillRect(toDevice.inverted().mapRect(device), c);
 }
 
 namespace {

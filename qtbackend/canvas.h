@@ -34,10 +34,17 @@ public:
     /// Draws through `p`.
     explicit Canvas(QPainter& p);
     /// Draws into `image`: itself where it can, else through a painter made on it when needed.
-    explicit Canvas(QImage& image);
+    /// `gridOffset`, in device pixels, is where the image's origin falls between device pixels
+    /// of the picture it stands for (a native child window within its top-level window at a
+    /// fractional scale): everything is drawn shifted by it, on that picture's pixel grid.
+    explicit Canvas(QImage& image, QPointF gridOffset = {});
     /// From now on, only within `part`; an empty rectangle lifts the limit.
     void clipTo(const QRect& part);
     void fill(const QRect& r, const QColor& c);
+    /// A level (`level`) or upright stroke: a fill whose thickness in device pixels is its
+    /// thickness in pixels times the ratio, rounded, at least one, wherever it stands; a plain
+    /// fill cut to the device's pixels would be one pixel thicker in some places than others.
+    void fillStroke(const QRect& r, bool level, const QColor& c);
     /// A picture laid over what is drawn, its top left corner at `at`.
     void draw(const QPoint& at, const Overlay& overlay);
     /// For everything else; clipped to the part.

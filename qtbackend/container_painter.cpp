@@ -63,9 +63,9 @@ void paintLine(Canvas& c, const LineLook& l) {
     // the first end up to the last, not including it, w wide with w / 2 of it before the line.
     if (!c.vector() && a != b && (a.y() == b.y() || a.x() == b.x())) {
         if (a.y() == b.y()) {
-            c.fill(QRect(std::min(a.x(), b.x()), a.y() - w / 2, std::abs(b.x() - a.x()), w), colour);
+            c.fillStroke(QRect(std::min(a.x(), b.x()), a.y() - w / 2, std::abs(b.x() - a.x()), w), true, colour);
         } else {
-            c.fill(QRect(a.x() - w / 2, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), colour);
+            c.fillStroke(QRect(a.x() - w / 2, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), false, colour);
         }
         return;
     }

@@ -228,9 +228,26 @@ void FrameWidget::paintEvent(QPaintEvent* e) {
     ++pictures_;
 }
 
+QSize FrameWidget::deviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1) return size();
+    // Both edges rounded, as Qt's painting of the whole window places them.
+    const QWidget* parent = nativeParentWidget();
+    const QPoint at = parent ? mapTo(parent, QPoint(0, 0)) : QPoint();
+    return QSize(qRound((at.x() + width()) * ratio) - qRound(at.x() * ratio),
+                 qRound((at.y() + height()) * ratio) - qRound(at.y() * ratio));
+}
+
 bool FrameWidget::present(std::span<const QRect> parts) {
     const qreal ratio = devicePixelRatioF();
-    const QSize device = size() * ratio;
+    const QSize device = deviceSize();
+    if (const Fit fit{winId(), geometry(), ratio}; ratio != 1 && fit != fitted_) {
+        // Qt sizes a native child window by rounding its size, not its edges: at a fractional
+        // scale it can fall a pixel short of where Qt's painting puts the frame's far edge,
+        // and that column would show nothing at all.
+        SharedSurface::fitWindow(*this, device);
+        fitted_ = fit;
+    }
     const QRect whole = rect();
     if (!surface_ || surface_->window() != winId() || surface_->image().devicePixelRatio() != ratio) {
         surface_ = SharedSurface::create(*this);
@@ -243,8 +260,9 @@ bool FrameWidget::present(std::span<const QRect> parts) {
         }
         parts = {&whole, 1};
     }
-    paintParts(surface_->imageToPaint(), parts);
-    surface_->put(parts);
+    const QPointF offset = gridOffset();
+    paintParts(surface_->imageToPaint(), parts, offset);
+    surface_->put(parts, offset);
     ++pictures_;
     return true;
 }
@@ -255,8 +273,24 @@ const std::vector<QRect>& FrameWidget::takeChangedTiles() {
     return changedTiles_;
 }
 
-void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts) {
-    Canvas canvas(picture);
+QPointF FrameWidget::gridOffset() const {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1) return {};
+    // Qt places a native child window at its place in its native parent scaled and rounded to
+    // device pixels, where its painting of the window as a whole scales the place unrounded.
+    QPoint native;
+    for (const QWidget* w = this; !w->isWindow();) {
+        const QWidget* parent = w->nativeParentWidget();
+        if (!parent) break;
+        const QPoint at = w->mapTo(parent, QPoint(0, 0));
+        native += QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio));
+        w = parent;
+    }
+    return QPointF(mapTo(window(), QPoint(0, 0))) * ratio - QPointF(native);
+}
+
+void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts, QPointF gridOffset) {
+    Canvas canvas(picture, gridOffset);
     painter_.paint(canvas, parts, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
 }
 

@@ -43,7 +43,14 @@ public:
     /// What changed since the last time, as runs of small tiles; and the painting of such
     /// parts into a picture of the whole frame, which is how the window's own is kept.
     const std::vector<QRect>& takeChangedTiles();
-    void paintParts(QImage& picture, std::span<const QRect> parts);
+    void paintParts(QImage& picture, std::span<const QRect> parts, QPointF gridOffset = {});
+    /// Where the native window's first device pixel stands on the device pixel grid of Qt's
+    /// painting of the whole window, less where the frame's origin falls on it: what the
+    /// picture is drawn shifted by, so that both ways give the same pixels.
+    QPointF gridOffset() const;
+    /// Its size in device pixels: from where Qt's painting of the whole window puts its near
+    /// edges to where it puts its far ones.
+    QSize deviceSize() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -79,6 +86,13 @@ private:
     bool detached_ = false;
     bool direct_ = false;
     std::unique_ptr<SharedSurface> surface_;
+    struct Fit {  // what the native window was last sized for
+        WId window = 0;
+        QRect geometry;
+        qreal ratio = 0;
+        bool operator==(const Fit&) const = default;
+    };
+    Fit fitted_;
     long long pictures_ = 0;
 };
 

@@ -148,6 +148,15 @@ std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native) {
     return s;
 }
 
+void SharedSurface::fitWindow(QWidget& native, QSize device) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !native.internalWinId()) return;
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(device.width()), static_cast<std::uint32_t>(device.height())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(native.internalWinId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+}
+
 SharedSurface::~SharedSurface() {
     release();
     if (gc_) {
@@ -210,13 +219,13 @@ QImage& SharedSurface::imageToPaint() {
     return image_;
 }
 
-void SharedSurface::put(std::span<const QRect> parts) {
+void SharedSurface::put(std::span<const QRect> parts, QPointF gridOffset) {
     if (!segment_) return;
     std::vector<QRect> device;
     device.reserve(parts.size());
     for (const QRect& logical : parts) {
-        const QRect r = QRectF(logical.x() * ratio_, logical.y() * ratio_, logical.width() * ratio_,
-                               logical.height() * ratio_).toAlignedRect() & image_.rect();
+        const QRect r = QRectF(logical.x() * ratio_ + gridOffset.x(), logical.y() * ratio_ + gridOffset.y(),
+                               logical.width() * ratio_, logical.height() * ratio_).toAlignedRect() & image_.rect();
         if (!r.isEmpty()) device.push_back(r);
     }
     for (std::size_t i = 0; i < device.size(); ++i) {

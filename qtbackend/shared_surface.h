@@ -29,6 +29,9 @@ public:
     /// own shared memory), a server without MIT-SHM 1.2 or not on this machine, or a pixel
     /// layout other than 32-bit BGRX.
     static std::unique_ptr<SharedSurface> create(QWidget& native);
+    /// Sizes the widget's native window to `device` pixels, where Qt would round its size
+    /// differently from the edges of its place.
+    static void fitWindow(QWidget& native, QSize device);
     ~SharedSurface();
     SharedSurface(const SharedSurface&) = delete;
     SharedSurface& operator=(const SharedSurface&) = delete;
@@ -44,7 +47,8 @@ public:
     bool resize(QSize device);
     /// Hands these rectangles of the picture (logical pixels, grown to whole device pixels) to
     /// the window, and sends them.
-    void put(std::span<const QRect> parts);
+    /// `gridOffset` is the shift, in device pixels, the picture was drawn with.
+    void put(std::span<const QRect> parts, QPointF gridOffset = {});
     /// The X window it hands pictures to: a widget whose native window was made anew needs
     /// a new surface.
     std::uint32_t window() const { return window_; }

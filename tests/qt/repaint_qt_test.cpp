@@ -21,12 +21,18 @@ TEST_P(RegionRepaint, ManyStepsLeaveTheSamePictureAsAFullRepaint) {
     }
     f.timer1().setEnabled(false);
     tk.tick(now += 1000.0 / 60);
+    // The full repaint is of the whole window, so that it lies on the same device pixels as
+    // the window's own picture at any scale, siblings in front of the frame included; both are
+    // compared over the frame, in device pixels.
     QWidget* frame = window(f).widgetFor(f.frame1());
-    // The frame's last rows may lie under a sibling (the speed bar, the "Visualiser" frame).
-    const QRect area(frame->mapTo(&window(f), QPoint(0, 0)), frame->size() - QSize(0, 2));
-    const QImage held = picture(f).copy(area).convertToFormat(QImage::Format_RGB32);
-    const QImage full = frame->grab().toImage().copy(QRect(QPoint(0, 0), area.size())).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(held.size(), full.size());
+    const qreal ratio = window(f).devicePixelRatioF();
+    const QImage shown = picture(f).convertToFormat(QImage::Format_RGB32);
+    const QImage repainted = window(f).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), repainted.size());
+    const QRect area = QRectF(QPointF(frame->mapTo(&window(f), QPoint(0, 0))) * ratio, QSizeF(frame->size()) * ratio)
+                           .toAlignedRect() & shown.rect();
+    const QImage held = shown.copy(area), full = repainted.copy(area);
+    ASSERT_FALSE(held.isNull());
     int differ = 0;
     QPoint firstDiffering;
     for (int y = 0; y < held.height(); ++y) {
@@ -106,6 +112,71 @@ TEST_F(CaptionRepaint, ACaptionChangeOnALabelRepaintsIt) {
         EXPECT_EQ(after.copy(box), full.copy(box));
     }
 }
+
+// Level and upright lines of one width, standing at every place a device pixel can fall
+// between, in a frame of markers (which paints straight to the X server where it can) and on
+// the form, both ways: each is as thick, in device pixels, as its width times the scale.
+class RuledFrame final : public Form {
+public:
+    static constexpr int lines = 12;
+    explicit RuledFrame(Toolkit& tk) : Form(tk, "RuledFrame", {.caption = "lignes", .at = {0, 0, 9000, 6750}}) {
+        Frame& box = frame("Frame1", {.at = {105, 105, 8400, 6000}});
+        shape("Shape1", {.at = {150, 150, 135, 135}, .shape = 3, .backStyle = 1}, &box);
+        // 7 and 9 pixels apart: at 1.25, 1.5 or 1.8 they fall at every place between device pixels.
+        for (int i = 0; i < lines; ++i) {
+            const int width = 1 + i % 2;
+            const float y = 600 + i * 7 * 15.0f, x = 4200 + i * 9 * 15.0f;
+            level.push_back(&line("Level" + std::to_string(i),
+                                  {.x1 = 600, .y1 = y, .x2 = 3600, .y2 = y, .borderColor = colours::red, .borderWidth = width}, &box));
+            upright.push_back(&line("Upright" + std::to_string(i),
+                                    {.x1 = x, .y1 = 600, .x2 = x, .y2 = 3600, .borderColor = colours::red, .borderWidth = width}, &box));
+        }
+        onForm = &line("OnForm", {.x1 = 300, .y1 = 6375, .x2 = 6000, .y2 = 6375, .borderColor = colours::red, .borderWidth = 1});
+    }
+    std::vector<Line*> level, upright;
+    Line* onForm;
+};
+
+struct LineWidths : QtFixture, ::testing::WithParamInterface<bool> {
+    void TearDown() override { qunsetenv("ONDES_QT_PAINTING"); }
+};
+
+TEST_P(LineWidths, ALevelOrUprightLineIsAsThickWhereverItStands) {
+    if (GetParam()) qputenv("ONDES_QT_PAINTING", "1");
+    RuledFrame f(tk);
+    FormWindow w(f, tk);
+    w.showInFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    QTest::qWait(50);
+    for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    const QImage shown = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = w.devicePixelRatioF();
+    const QRgb red = rgbOf(colours::red);
+    const QPoint frameAt = pxRect(f.level[0]->container()->rect()).topLeft();
+    // Pixels of the lines' colour across a line at its middle, in device pixels, from 3 pixels before it to 5
+    // after it: no other line lies there.
+    auto thickness = [&](QPoint beside, bool down) {
+        QPoint p = (QPointF(beside) * ratio).toPoint();
+        int n = 0;
+        for (int step = 0; step < qRound(8 * ratio) && shown.rect().contains(p); ++step, down ? p.ry()++ : p.rx()++) {
+            n += shown.pixel(p) == red;
+        }
+        return n;
+    };
+    for (int i = 0; i < RuledFrame::lines; ++i) {
+        SCOPED_TRACE(i);
+        const int expected = std::max(1, qRound((1 + i % 2) * ratio));
+        const Line& l = *f.level[i];
+        EXPECT_EQ(thickness(frameAt + QPoint(px(l.x1() + l.x2()) / 2, px(l.y1()) - 3), true), expected) << "level";
+        const Line& u = *f.upright[i];
+        EXPECT_EQ(thickness(frameAt + QPoint(px(u.x1()) - 3, px(u.y1() + u.y2()) / 2), false), expected) << "upright";
+    }
+    EXPECT_EQ(thickness(QPoint(px(3000), px(f.onForm->y1()) - 3), true), std::max(1, qRound(ratio))) << "on the form";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, LineWidths, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ThroughQt" : "Direct"; });
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,
                          ::testing::ValuesIn(experimentScreens()));
