@@ -57,7 +57,7 @@ def frames(b, speed, seconds=5):
     work.sort()
     return {
         "frames": len(work), "rate": len(work) / wall, "steps": steps,
-        "median": statistics.median(work), "p95": work[int(len(work) * 0.95)], "busy": busy,
+        "median": statistics.median(work), "mean": statistics.fmean(work), "p95": work[int(len(work) * 0.95)], "busy": busy,
     }
 
 
@@ -80,8 +80,9 @@ def main():
         for label, speed in (("designed speed, 4", 4), ("maximum, 50", 50)):
             f = frames(b, speed)
             peak = max(peak, metrics(b)["JSHeapUsedSize"])
-            print("| sup_ondes at %s: the page's work per frame | median %.3f ms, 95th percentile %.3f ms (%d frames, %.1f a second) |"
-                  % (label, f["median"], f["p95"], f["frames"], f["rate"]))
+            # The browser's clock comes in steps of 0.1 ms here: the mean is finer than the median.
+            print("| sup_ondes at %s: the page's work per frame | mean %.3f ms, median %.3f ms, 95th percentile %.3f ms (%d frames, %.1f a second) |"
+                  % (label, f["mean"], f["median"], f["p95"], f["frames"], f["rate"]))
             print("| sup_ondes at %s: main thread busy per frame | %.3f ms |" % (label, f["busy"]))
         print("| peak JavaScript heap | %.1f MB |" % (peak / 1e6))
         wasm = b.evaluate("Ondes.testing.memory()")

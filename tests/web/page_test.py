@@ -330,6 +330,29 @@ class Pictures(PageTest):
             self.browser.resize(800, 600, 1)
         self.assert_clean()
 
+    def test_parts_repainted_in_memory_as_the_canvas_paints_them_whole(self):
+        # Moving markers are repainted through the page's own memory: every pixel as the
+        # canvas paints the same state from scratch, at both densities, at rest and moving.
+        b = self.browser
+        for ratio in (1, 2):
+            b.resize(800, 600, ratio)
+            try:
+                for screen, speed, steps in (("sup_ondes", 4, 30), ("sup_ondes", 50, 30), ("Form5", 50, 40), ("Form3", 50, 20)):
+                    with self.subTest(screen=screen, speed=speed, ratio=ratio):
+                        self.open(screen)
+                        before = b.evaluate("Ondes.page.raster.repaints")
+                        b.evaluate("Ondes.testing.setSpeed(%d); Ondes.testing.paint(); for (let i = 0; i < %d; ++i)"
+                                   " { Ondes.testing.click(%s); Ondes.testing.paint(); } 0" % (speed, steps, json.dumps(step_button(screen))))
+                        self.assertGreaterEqual(b.evaluate("Ondes.page.raster.repaints") - before, steps)
+                        parts = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                        b.evaluate("Ondes.page.view.place(Ondes.page.view.layout); Ondes.testing.paint()")
+                        whole = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                        from PIL import ImageChops
+                        self.assertIsNone(ImageChops.difference(parts, whole).getbbox())
+            finally:
+                b.resize(800, 600, 1)
+        self.assert_clean()
+
     def test_a_fault_in_the_drawing_is_caught(self):
         # A marker drawn one pixel off is no anti-aliasing difference.
         b = self.browser

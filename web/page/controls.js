@@ -253,8 +253,12 @@ Ondes.FormView = class {
         const box = [numbers[p + 1], numbers[p + 2], numbers[p + 3], numbers[p + 4]];
         if (!e.box || box.some((v, j) => v !== e.box[j])) moved = true;
         e.box = box;
-        e.el.hidden = numbers[p + 5] === 0;
-        e.el.style.display = numbers[p + 5] === 0 ? "none" : "";
+        const hidden = numbers[p + 5] === 0;
+        if (e.el.hidden !== hidden) {
+          // Only when it changes: a write to the style costs even when it changes nothing.
+          e.el.hidden = hidden;
+          e.el.style.display = hidden ? "none" : "";
+        }
         const value = numbers[p + 6];
         if (e.c.kind === "option" && e.input.checked !== (value === 1)) e.input.checked = value === 1;
         if (e.c.kind === "scroll" && e.value !== value) {
@@ -318,6 +322,7 @@ Ondes.FormView = class {
       k.canvas.style.height = layout.css(box.h);
       k.dirty = true;
       k.whole = true;
+      k.under = k.image = null;  // the still background, at this size
     }
   }
 
@@ -357,6 +362,7 @@ Ondes.FormView = class {
       const e = k.index < 0 ? null : this.controls.get(k.index);
       const baseX = e ? e.absX : 0, baseY = e ? e.absY : 0;
       const devX = e ? e.device.x : 0, devY = e ? e.device.y : 0, q = layout.k;
+      if (e && layout === this.layout && this.paintInMemory(k, e, ctx, parts)) return;
       ctx.save();
       ctx.beginPath();
       for (let i = 0; i < parts.length; i += 4) {
@@ -380,6 +386,36 @@ Ondes.FormView = class {
     const device = layout === this.layout ? e.device : layout.deviceBox(e.absX, e.absY, e.box[2], e.box[3]);
     this.page.painter.paint(ctx, layout, e.absX, e.absY, device.x, device.y, ops, (fill) =>
       Ondes.paintFrameUnder(ctx, layout, Object.assign({box: e.box}, e.c), device.x, device.y, fill));
+  }
+
+  /// Repaints a frame's changed parts through the page's own memory (one box around them),
+  /// as the canvas would paint them; false where it cannot.
+  paintInMemory(k, e, ctx, parts) {
+    const layout = this.layout, q = layout.k, raster = this.page.raster, painter = this.page.painter;
+    const w = k.canvas.width, h = k.canvas.height;
+    if (w === 0 || h === 0) return false;
+    if (!k.under) {
+      // What lies under the frame's controls, painted once for this layout.
+      const c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+      const under = c.getContext("2d", {willReadFrequently: true});
+      painter.paint(under, layout, e.absX, e.absY, e.device.x, e.device.y, [], (fill) =>
+        Ondes.paintFrameUnder(under, layout, Object.assign({box: e.box}, e.c), e.device.x, e.device.y, fill));
+      k.under = under.getImageData(0, 0, w, h);
+      k.image = new ImageData(w, h);
+    }
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    for (let i = 0; i < parts.length; i += 4) {
+      x0 = Math.min(x0, Math.round((e.absX + parts[i]) * q) - e.device.x);
+      y0 = Math.min(y0, Math.round((e.absY + parts[i + 1]) * q) - e.device.y);
+      x1 = Math.max(x1, Math.round((e.absX + parts[i + 2]) * q) - e.device.x);
+      y1 = Math.max(y1, Math.round((e.absY + parts[i + 3]) * q) - e.device.y);
+    }
+    const m = this.page.m;
+    const at = m._ondes_paint(this.id, k.index) >> 2, n = m._ondes_length();
+    return raster.paint(ctx, k.image, k.under, painter, layout, e.absX, e.absY, e.device.x, e.device.y,
+                        m.HEAP32.subarray(at, at + n), x0, y0, x1, y1);
   }
 
   /// The frame's picture as the desktop saves it: its design size, one pixel a design pixel,

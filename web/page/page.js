@@ -9,6 +9,7 @@ Ondes.Page = class {
     this.m = module;
     this.stage = document.getElementById("stage");
     this.painter = new Ondes.Painter();
+    this.raster = new Ondes.Raster();
     this.view = null;
     this.firstPicture = null;
     this.clock = new Ondes.StepClock(Ondes.browserFrames, (due) => this.step(due), () => this.paint());
