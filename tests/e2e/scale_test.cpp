@@ -82,5 +82,28 @@ TEST(Projector, AgrandirFillsTheDisplayAsFarAsTheDesignsShapeAllows) {
     EXPECT_EQ(x.pixel(1900, 540), lightGrey);
 }
 
+// A laptop and a projector side by side as one wide desktop, the laptop primary at the origin
+// where the windows open: enlarged, they fit the laptop, not the whole desktop.
+TEST(ExtendedDesktop, AgrandirFitsTheMonitorTheWindowsOpenOn) {
+    XSession x;
+    ASSERT_EQ(x.screenWidth(), 3286);
+    ASSERT_EQ(std::system("xrandr --setmonitor '*laptop' 1366/300x768/170+0+0 none"), 0);
+    ASSERT_EQ(std::system("xrandr --setmonitor projector 1920/500x1080/280+1366+0 none"), 0);
+    Program ondes(program(), {"--agrandir"});
+    ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 10s));
+    const double scale = 768.0 / 600;  // 1.28: the laptop's height
+    ASSERT_TRUE(waitFor([&] { return shown(x, scale); }, 5s)) << "not drawn at the laptop's scale";
+    const Geometry g = x.geometry(x.windowsTitled("propagation").front());
+    EXPECT_GE(g.x, 0);
+    EXPECT_GE(g.y, 0);
+    EXPECT_LE(g.x + g.width, 1366);
+    EXPECT_LE(g.y + g.height, 768);
+    // The lowest buttons and the frame's right edge, on the laptop.
+    EXPECT_EQ(x.pixel(at(600 + 300, scale), at(7320 + 100, scale)), lightOrange);
+    EXPECT_LT(at(7320 + 735, scale), 768);  // their bottom edge
+    EXPECT_EQ(x.pixel(at(11860 - 200, scale), at(300, scale)), lightCyan);
+    EXPECT_EQ(x.pixel(at(11860 + 100, scale), at(3000, scale)), lightGrey);
+}
+
 }  // namespace
 }  // namespace ondes::e2e
