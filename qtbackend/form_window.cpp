@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "classic_widgets.h"
 #include "colours_fonts.h"
@@ -266,23 +267,17 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* e) {
+    static constexpr std::pair<int, Key> keys[] = {
+        {Qt::Key_M, Key::M},           {Qt::Key_F1, Key::F1},         {Qt::Key_Escape, Key::Escape},
+        {Qt::Key_PageDown, Key::PageDown}, {Qt::Key_PageUp, Key::PageUp}, {Qt::Key_B, Key::B},
+        {Qt::Key_Period, Key::Period},
+    };
     std::optional<Key> key;
-    if (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
-        // With Ctrl or Alt a key is someone else's.
-    } else if (e->key() == Qt::Key_M) {
-        key = Key::M;
-    } else if (e->key() == Qt::Key_F1) {
-        key = Key::F1;
-    } else if (e->key() == Qt::Key_Escape) {
-        key = Key::Escape;
-    } else if (e->key() == Qt::Key_PageDown) {
-        key = Key::PageDown;
-    } else if (e->key() == Qt::Key_PageUp) {
-        key = Key::PageUp;
-    } else if (e->key() == Qt::Key_B) {
-        key = Key::B;
-    } else if (e->key() == Qt::Key_Period) {
-        key = Key::Period;
+    // With Ctrl or Alt a key is someone else's.
+    if (!(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        for (const auto& [qtKey, ours] : keys) {
+            if (e->key() == qtKey) key = ours;
+        }
     }
     if (key && form_ && !e->isAutoRepeat() && toolkit_.key(*form_, *key)) {
         e->accept();
