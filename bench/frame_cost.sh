@@ -5,6 +5,7 @@
 #   bash bench/frame_cost.sh [SECONDS] [SCREEN...]      (after building with -DONDES_BENCH=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/xvfb.sh
 seconds=${1:-10}
 shift || true
 screens=("$@")
@@ -19,16 +20,7 @@ printf '|---|---|---|---|---|---|---|---|---|---|---|\n'
 for display in "800x600 1" "1920x1080 1" "3840x2160 2"; do
     read -r size scale <<<"$display"
     # A server of our own on a free display; stopped by its process id.
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-    xpid=$!
-    number=""
-    for _ in $(seq 100); do
-        number=$(timeout 0.1 head -n1 "/proc/self/fd/$fd" 2>/dev/null || true)
-        [ -n "$number" ] && break
-    done
-    exec {fd}>&-
-    [ -n "$number" ] || { kill "$xpid"; echo "Xvfb did not start" >&2; exit 1; }
+    start_xvfb "$size" -noreset
     for screen in "${screens[@]}"; do
         for speed in designed max; do
             line=$(DISPLAY=":$number" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" ONDES_XSERVER_PID="$xpid" \

@@ -9,16 +9,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-20}
 bin=build/bench/startup_timing
 [ -x "$bin" ] || { echo "build first: cmake -S . -B build -DONDES_BENCH=ON && cmake --build build" >&2; exit 2; }
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-number=""
-for _ in $(seq 100); do
-    number=$(timeout 0.1 head -n1 "/proc/self/fd/$fd" 2>/dev/null || true)
-    [ -n "$number" ] && break
-done
-exec {fd}>&-
-[ -n "$number" ] || { kill "$xpid"; echo "Xvfb did not start" >&2; exit 1; }
+source bench/xvfb.sh
+start_xvfb 1920x1080  # without -noreset: it resets when its last client leaves
 printf '| Server | Option | Starts | Failed | Shown after ms (median) | min | max |\n|---|---|---|---|---|---|---|\n'
 for option in "" --agrandir; do
     DISPLAY=":$number" QT_QPA_PLATFORM=xcb ONDES_BIN="${ONDES_BIN:-build/ondes}" "$bin" "$runs" $option 2>/dev/null
