@@ -219,10 +219,14 @@ QImage& SharedSurface::imageToPaint() {
     return image_;
 }
 
+void SharedSurface::waitUntilShown() {
+    if (handedOver_) Connection::instance().sync();
+}
+
 void SharedSurface::put(std::span<const QRect> parts, QPointF gridOffset) {
     if (!segment_) return;
-    std::vector<QRect> device;
-    device.reserve(parts.size());
+    std::vector<QRect>& device = deviceParts_;
+    device.clear();
     for (const QRect& logical : parts) {
         const QRect r = QRectF(logical.x() * ratio_ + gridOffset.x(), logical.y() * ratio_ + gridOffset.y(),
                                logical.width() * ratio_, logical.height() * ratio_).toAlignedRect() & image_.rect();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QWidget;
 struct xcb_connection_t;
@@ -49,6 +50,9 @@ public:
     /// the window, and sends them.
     /// `gridOffset` is the shift, in device pixels, the picture was drawn with.
     void put(std::span<const QRect> parts, QPointF gridOffset = {});
+    /// Returns once the server has handled every part handed over: they go on a connection
+    /// of the program's own, which nothing else read from the server waits for.
+    void waitUntilShown();
     /// The X window it hands pictures to: a widget whose native window was made anew needs
     /// a new surface.
     std::uint32_t window() const { return window_; }
@@ -64,6 +68,7 @@ private:
     std::size_t bytes_ = 0;
     QImage image_;
     qreal ratio_ = 1;
+    std::vector<QRect> deviceParts_;  // kept, so that a frame allocates nothing
     bool handedOver_ = false;       // a put has been sent since the last time the server was known to have read
     std::uint32_t lastPut_ = 0;     // its request's sequence number
 };
