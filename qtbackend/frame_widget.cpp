@@ -73,6 +73,10 @@ FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowl
     }
 }
 
+void FrameWidget::waitUntilShown() {
+    if (surface_) surface_->waitUntilShown();
+}
+
 void FrameWidget::detach() {
     detached_ = true;
     surface_.reset();  // its memory goes now, not when the window is deleted

@@ -40,6 +40,9 @@ public:
     long long pictures() const { return pictures_; }
     /// It paints straight to its own X window.
     bool paintsDirectly() const { return direct_; }
+    /// Returns once the X server shows every picture handed to it straight: for reading back
+    /// what the window shows.
+    void waitUntilShown();
     /// What changed since the last time, as runs of small tiles; and the painting of such
     /// parts into a picture of the whole frame, which is how the window's own is kept.
     const std::vector<QRect>& takeChangedTiles();

@@ -4,47 +4,15 @@
 // "Visualiser" frame), and the rest of the window, after many steps at full speed and after
 // another window has covered part of it and gone. On a server that cannot share memory
 // (ONDES_TEST_NO_SHARED_MEMORY=1, Xvfb without MIT-SHM) the frame paints through Qt instead.
-#include <QAbstractNativeEventFilter>
 #include <QWidget>
-#include <xcb/xcb.h>
 
 #include "app/menu.h"
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
-
-// Last: its macros (None, Bool, Status) would clash with Qt's names.
-#include <X11/Xlib.h>
+#include "x11_settle.h"
 
 namespace ondes::qt {
 namespace {
-
-// Counts the exposures the program's windows are told of, as the event loop hands them on.
-struct Exposures final : QAbstractNativeEventFilter {
-    Exposures() { qApp->installNativeEventFilter(this); }
-    ~Exposures() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == "xcb_generic_event_t" &&
-            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_EXPOSE) {
-            ++count;
-        }
-        return false;
-    }
-    int count = 0;
-};
-
-// Until the server has sent all it will about what was done and the program has handled it:
-// a round trip puts every event the server generated before it in the program's queue, and
-// handling them may hand the server more parts, which the next round trip orders. Rounds go
-// on until one brings no exposure, so a slow machine waits longer instead of failing.
-void settleWithServer(Exposures& exposures) {
-    Display* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-    for (int quiet = 0; quiet < 3;) {
-        const int before = exposures.count;
-        XSync(display, False);
-        QTest::qWait(10);
-        quiet = exposures.count == before ? quiet + 1 : 0;
-    }
-}
 
 struct DirectPainting : QtFixture, ::testing::WithParamInterface<std::string_view> {
     void SetUp() override {

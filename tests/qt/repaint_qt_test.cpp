@@ -4,6 +4,7 @@
 #include "qt_fixture.h"
 #include "screen/experiment_screen.h"
 #include "screen/form.h"
+#include "x11_settle.h"
 
 namespace ondes::qt {
 namespace {
@@ -148,8 +149,10 @@ TEST_P(LineWidths, ALevelOrUprightLineIsAsThickWhereverItStands) {
     w.showInFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
-    QTest::qWait(50);
-    for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        Exposures exposures;
+        settleWithServer(exposures);
+    }
     const QImage shown = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = w.devicePixelRatioF();
     const QRgb red = rgbOf(colours::red);
