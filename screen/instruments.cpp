@@ -225,9 +225,9 @@ std::optional<Instruments::PairReading> Instruments::pair() const {
     r.distanceCm = std::fabs(x1 - x0) / twipsPerCm;
     // The delay is followed through every particle between them: worth measuring again only
     // when the record has grown by a good few steps.
-    if (!delayCache_ || record_.size() < delayCachedAt_ || record_.size() >= delayCachedAt_ + 15) {
+    if (!delayCache_ || record_.recorded() < delayCachedAt_ || record_.recorded() >= delayCachedAt_ + 15) {
         delayCache_ = record_.delay(marks_[0].chain, marks_[0].index, marks_[1].index);
-        delayCachedAt_ = record_.size();
+        delayCachedAt_ = record_.recorded();
     }
     r.delay = *delayCache_;
     if (r.delay && std::fabs(*r.delay) > 1e-9) r.celerityCmPerS = r.distanceCm / std::fabs(*r.delay);

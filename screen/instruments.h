@@ -161,7 +161,7 @@ private:
     bool stopwatchRunning_ = false;
     int chronoInstants_ = 0;
     double chronoInterval_ = 0.5;
-    mutable std::optional<std::optional<double>> delayCache_;  // the pair's delay, until the record grows
+    mutable std::optional<std::optional<double>> delayCache_;  // the pair's delay, until more is recorded
     mutable std::size_t delayCachedAt_ = 0;
 
     // What the hand holds.

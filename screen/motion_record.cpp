@@ -15,6 +15,7 @@ constexpr double band = 1;  // twips
 
 void MotionRecord::reset(const Medium& medium) {
     samples_.clear();
+    recorded_ = 0;
     chainOffsets_.clear();
     chainFirst_.clear();
     chainLast_.clear();
@@ -45,6 +46,7 @@ void MotionRecord::record(const Medium& medium, double t, double span) {
         s.values.push_back((*f.markers)(i).top());
     }
     samples_.push_back(std::move(s));
+    ++recorded_;
     while (samples_.size() > capacity || (samples_.size() > 2 && samples_[1].t < t - span)) samples_.pop_front();
 }
 

@@ -29,6 +29,9 @@ public:
 
     bool empty() const { return samples_.empty(); }
     std::size_t size() const { return samples_.size(); }
+    /// Samples recorded since the last reset, those dropped since included: it only grows, where
+    /// size() stops growing once the record holds all it keeps.
+    std::size_t recorded() const { return recorded_; }
     const Sample& sample(std::size_t k) const { return samples_[k]; }
     const Sample& latest() const { return samples_.back(); }
     float displacement(const Sample& s, int chain, int i) const { return s.values[offset(chain, i)]; }
@@ -61,6 +64,7 @@ private:
     std::size_t places_ = 0;
     int followedFirst_ = 0, followedLast_ = -1;
     std::deque<Sample> samples_;
+    std::size_t recorded_ = 0;
 };
 
 }  // namespace ondes

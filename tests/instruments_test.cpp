@@ -319,6 +319,24 @@ TEST_F(Measures, TheDelayWaitsForTheWaveToPass) {
     EXPECT_NE(f.instruments().readoutLabel().caption().find("τ : en attente"), std::string::npos);
 }
 
+TEST_F(Measures, TheDelayIsMeasuredOnceTheWavePassesAlsoWhenTheRecordIsFull) {
+    // Marked once the record holds all it keeps, ahead of the front: the record no longer
+    // grows, old samples going as new ones come, and the delay must still be measured.
+    auto& f = openScreen("Form2");
+    f.setMeasuresShown(true);
+    f.speedBar().setValue(1);
+    press(f.findControl("cmd_depart"));
+    press(f.findControl("cmd_arret"));
+    while (f.clock() < 8.5) step(f);
+    mark(f, 0, 60);
+    mark(f, 0, 78);
+    EXPECT_FALSE(f.instruments().pair()->delay) << "the front has not reached N yet";
+    while (f.clock() < 11.5) step(f);
+    const auto p = f.instruments().pair();
+    ASSERT_TRUE(p && p->delay);
+    EXPECT_GT(*p->delay, 0);
+}
+
 TEST_F(Measures, ThePulseScreensMeasureTheDelayOfThePulse) {
     // The incident pulse on Form5 runs at a wavelength per period.
     auto& f = openScreen("Form5");
