@@ -107,8 +107,8 @@ private:
     int depth_ = 0;
     int refused_ = 0;
     std::vector<std::pair<std::uint64_t, Timer*>> due_;  // the timers a tick fires
-    std::uint64_t loads_ = 0;
-    std::map<std::string, int, std::less<>> settings_;  // numbers each load, so a form is told from a later one at the same address
+    std::uint64_t loads_ = 0;  // numbers each load, so a form is told from a later one at the same address
+    std::map<std::string, int, std::less<>> settings_;  // the screens' choices, kept until the program ends
 };
 
 }  // namespace ondes
