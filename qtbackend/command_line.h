@@ -1,7 +1,7 @@
 /** \file command_line.h
  *  \brief The program's command line: one table of options, read by Qt's parser before any
  *  Qt application exists (the display check, the scale and the offscreen platform depend on
- *  it), Qt's own options passed on to Qt, and the program's `main` behind it.
+ *  it), and Qt's own options passed on to Qt.
  */
 #pragma once
 
@@ -50,9 +50,5 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments);
 
 /// `--help`: generated from the table of options, in French.
 QString helpText();
-
-/// The whole program: parses, checks the display, runs the command; the exit status (0; 1
-/// with no display; 2 for a bad argument or a picture that cannot be written).
-int runProgram(int argc, char** argv);
 
 }  // namespace ondes::qt

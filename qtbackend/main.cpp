@@ -1,4 +1,4 @@
 // ondes: mechanical waves for the physics classroom. Opens on the transverse-wave screen.
-#include "command_line.h"
+#include "program.h"
 
 int main(int argc, char** argv) { return ondes::qt::runProgram(argc, argv); }

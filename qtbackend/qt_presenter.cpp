@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display_probe.h"
 #include "pixels.h"
 
 namespace ondes::qt {
 
 QtPresenter::QtPresenter() {
-    releaseDisplayProbe();  // a presenter comes after the application: Qt has the display
     clock_.setSingleShot(true);
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, &QtPresenter::frame);
