@@ -16,9 +16,9 @@ namespace ondes::qt {
 /// given) wins over QT_QPA_PLATFORM and DISPLAY, as it does for Qt.
 bool displayAvailable(const QString& platform, const QString& display, std::string& why);
 /// How much the whole program must grow so that the 800 x 600 design fills the monitor its
-/// windows open on (on the X display named, else DISPLAY's) as far as its shape allows (1.8 on
-/// 1920 x 1080): the RandR monitor at the root's origin, the whole root where the server
-/// describes no monitors. 1 where it is no larger, or unknown.
+/// windows go on (`formsMonitor`, on the X display named, else DISPLAY's) as far as its shape
+/// allows (1.8 on 1920 x 1080), the whole root where the server describes no monitors. 1 where
+/// it is no larger, or unknown.
 double projectorScale(const QString& display = {});
 /// Qt holds its own connection now: the one the questions above were asked on goes.
 void releaseDisplayProbe();

@@ -18,6 +18,7 @@
 
 #include "classic_widgets.h"
 #include "colours_fonts.h"
+#include "monitor.h"
 #include "pixels.h"
 #include "window_manager.h"
 #include "screen/toolkit.h"
@@ -43,11 +44,18 @@ Rect twipsOf(const QRect& r) {
     return {r.x() * twipsPerPixel, r.y() * twipsPerPixel, r.width() * twipsPerPixel, r.height() * twipsPerPixel};
 }
 
+// The forms' places are counted from the top left corner of the monitor they go on.
+QPoint formsOrigin() {
+    QScreen* s = formsScreen();
+    return s ? s->geometry().topLeft() : QPoint();
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Form& form, Toolkit& toolkit)
     : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)), decoration_(knownDecoration) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (QScreen* s = formsScreen()) setScreen(s);  // so that a scale maps its place from that monitor's
     setWindowTitle(QString::fromStdString(form.caption()));
     build();
     sync();
@@ -140,7 +148,7 @@ QWidget* FormWindow::widgetFor(const Control& c) const {
 }
 
 void FormWindow::applyGeometry() {
-    const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()});
+    const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()}).translated(formsOrigin());
     const QSize deco = isVisible() ? decoration_ : knownDecoration;
     const QSize client(std::max(1, outer.width() - deco.width()), std::max(1, outer.height() - deco.height()));
     if (pos() != outer.topLeft()) move(outer.topLeft());
@@ -166,7 +174,7 @@ void FormWindow::placementChanged() {
             return;
         }
     }
-    form_->placedByUser(twipsOf(frameGeometry()));
+    form_->placedByUser(twipsOf(frameGeometry().translated(-formsOrigin())));
 }
 
 void FormWindow::sync() {
@@ -217,7 +225,7 @@ void FormWindow::showInFront() {
         // Opened maximized by its design, once; restored, it has its design size. Shown again
         // later, it is only brought to the front, as the user left it.
         if (!windowManagerRuns()) {
-            if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+            if (QScreen* s = formsScreen()) setGeometry(s->availableGeometry());
         }
         maximizing_ = true;
         showMaximized();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "monitor.h"
 #include "pixels.h"
 
 namespace ondes::qt {
@@ -24,9 +25,8 @@ QtPresenter::~QtPresenter() {
 }
 
 Size QtPresenter::display() const {
-    // The screen of the window in front, else the primary one; in twips.
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (QWidget* active = QApplication::activeWindow()) s = active->screen();
+    // The monitor the windows go on, in twips: the model places them from its corner.
+    QScreen* s = formsScreen();
     const QRect g = s ? s->geometry() : QRect(0, 0, 800, 600);
     return {g.width() * twipsPerPixel, g.height() * twipsPerPixel};
 }
