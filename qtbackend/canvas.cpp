@@ -13,7 +13,7 @@
 
 namespace ondes::qt {
 
-Canvas::Canvas(QPainter& p) : painter_(&p), ratio_(p.device()->devicePixelRatioF()) {
+Canvas::Canvas(QPainter& p, qreal scale) : painter_(&p), ratio_(p.device()->devicePixelRatioF() * scale) {
     vector_ = p.paintEngine() &&
               (p.paintEngine()->type() == QPaintEngine::Pdf || p.paintEngine()->type() == QPaintEngine::Picture);
 }

@@ -31,8 +31,9 @@ struct Overlay {
 /// with the same pixels; everything else, and any other device, goes through a painter.
 class Canvas {
 public:
-    /// Draws through `p`.
-    explicit Canvas(QPainter& p);
+    /// Draws through `p`, which draws `scale` of its device's logical pixels to one of its own
+    /// (a window's scale of its own, set on the painter).
+    explicit Canvas(QPainter& p, qreal scale = 1);
     /// Draws into `image`: itself where it can, else through a painter made on it when needed.
     /// `gridOffset`, in device pixels, is where the image's origin falls between device pixels
     /// of the picture it stands for (a native child window within its top-level window at a

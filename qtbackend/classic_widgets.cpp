@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
+#include <QApplication>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 #include "colours_fonts.h"
@@ -43,7 +46,16 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
 }
 
 void ButtonWidget::paintContents(QPainter& p) {
-    const QRect r = rect();
+    if (placement_.identity()) return paintDesign(p, rect());
+    // The whole box, then the design drawn at the window's scale over it.
+    p.fillRect(rect(), face_);
+    p.save();
+    placement_.applyTo(p);
+    paintDesign(p, placement_.designRect());
+    p.restore();
+}
+
+void ButtonWidget::paintDesign(QPainter& p, const QRect& r) {
     p.fillRect(r, face_);
     const bool down = isDown();
     const QColor light = down ? Qt::black : Qt::white, dark = down ? Qt::white : Qt::black;
@@ -83,9 +95,18 @@ void OptionWidget::paintEvent(QPaintEvent*) {
 }
 
 void OptionWidget::paintContents(QPainter& p) {
+    if (placement_.identity()) return paintDesign(p, rect());
+    p.fillRect(rect(), back_);
+    p.save();
+    placement_.applyTo(p);
+    paintDesign(p, placement_.designRect());
+    p.restore();
+}
+
+void OptionWidget::paintDesign(QPainter& p, const QRect& box) {
     QStyleOptionButton opt;
     initStyleOption(&opt);
-    const QRect box = rect();
+    opt.rect = box;
     p.fillRect(box, back_);
     // The style's places, nudged by at most a pixel where they would reach past the box.
     QStyleOptionButton indicator = opt;
@@ -100,8 +121,8 @@ void OptionWidget::paintContents(QPainter& p) {
     const QString caption = QRadioButton::text();
     // Not clipped to its line: the box alone clips it, as the check of every caption sees.
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip;
-    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
-    const qreal shift = captionShift(text, flags, caption, ratio);
+    const qreal ratio = (p.device() ? p.device()->devicePixelRatioF() : 1) * placement_.scale;
+    const qreal shift = captionShift(text, box.height(), flags, caption, ratio);
     p.save();
     p.translate(0, shift);
     p.setFont(font());
@@ -118,12 +139,15 @@ void OptionWidget::paintContents(QPainter& p) {
     }
 }
 
-qreal OptionWidget::captionShift(const QRect& text, int flags, const QString& caption, qreal ratio) {
-    if (shift_.ratio == ratio && shift_.text == text && shift_.caption == caption && shift_.font == font()) return shift_.shift;
+qreal OptionWidget::captionShift(const QRect& text, int height, int flags, const QString& caption, qreal ratio) {
+    if (shift_.ratio == ratio && shift_.text == text && shift_.height == height && shift_.caption == caption &&
+        shift_.font == font()) {
+        return shift_.shift;
+    }
     // Where the caption's ink lands at this scale, read from a picture of it: the font's own
     // bounds are those of its hinted outlines at one pixel a point, not what each scale draws.
     constexpr int pad = 8;
-    QImage probe(QSize(text.right() + 1, height() + 2 * pad) * ratio, QImage::Format_RGB32);
+    QImage probe(QSize(text.right() + 1, height + 2 * pad) * ratio, QImage::Format_RGB32);
     probe.setDevicePixelRatio(ratio);
     probe.fill(Qt::white);
     {
@@ -142,12 +166,43 @@ qreal OptionWidget::captionShift(const QRect& text, int flags, const QString& ca
     }
     // In device pixels: the ink's rows against the box's.
     const int top = first - int(std::lround(pad * ratio)), bottom = last - int(std::lround(pad * ratio));
-    const int rows = int(std::floor(height() * ratio + 1e-9));
+    const int rows = int(std::floor(height * ratio + 1e-9));
     int move = 0;
     if (first >= 0 && bottom >= rows) move = std::max(-(bottom - rows + 1), -top);
     else if (first >= 0 && top < 0) move = std::min(-top, rows - 1 - bottom);
-    shift_ = {ratio, text, caption, font(), move / ratio};
+    shift_ = {ratio, text, height, caption, font(), move / ratio};
     return shift_.shift;
+}
+
+namespace {
+
+// The application's style with the scroll bar's measures at a window's scale: Qt's own scale
+// factor would grow them, but it is read only once, at start-up.
+class ScaledStyle final : public QProxyStyle {
+public:
+    explicit ScaledStyle(qreal scale) : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), scale_(scale) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+        const int base = QProxyStyle::pixelMetric(m, o, w);
+        if (m == PM_ScrollBarExtent || m == PM_ScrollBarSliderMin) return int(std::lround(base * scale_));
+        return base;
+    }
+
+private:
+    qreal scale_;
+};
+
+}  // namespace
+
+ScrollBarWidget::~ScrollBarWidget() {
+    if (style_) setStyle(nullptr);  // before its style goes
+}
+
+void ScrollBarWidget::setScale(qreal scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    std::unique_ptr<QStyle> old = std::move(style_);
+    if (scale != 1) style_ = std::make_unique<ScaledStyle>(scale);
+    setStyle(style_ ? style_.get() : nullptr);
 }
 
 void ScrollBarWidget::paintEvent(QPaintEvent* e) {

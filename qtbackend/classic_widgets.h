@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <memory>
 
+#include "design_scale.h"
 #include "screen/controls.h"
 
 namespace ondes::qt {
@@ -21,6 +24,8 @@ public:
     QSize sizeHint() const override { return {75, 23}; }
     /// What paintEvent draws, through any painter: the widget's own clips it, a test's need not.
     void paintContents(QPainter& p);
+    /// Where its design pixels fall in it, at its window's scale.
+    void setPlacement(const DesignPlacement& placement) { placement_ = placement; }
 
 protected:
     /// Enter presses the focused button too, as Space does.
@@ -28,7 +33,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    /// The button drawn in `r`, in the painter's present coordinates.
+    void paintDesign(QPainter& p, const QRect& r);
+
     QColor face_;
+    DesignPlacement placement_;
 };
 
 /// An option button: its box in its BackColor, the style's round indicator and the caption in
@@ -39,6 +48,7 @@ public:
     OptionWidget(const QString& text, QColor fore, QColor back, QWidget* parent);
     /// What paintEvent draws, through any painter: the widget's own clips it, a test's need not.
     void paintContents(QPainter& p);
+    void setPlacement(const DesignPlacement& placement) { placement_ = placement; }
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
@@ -47,12 +57,15 @@ protected:
 private:
     /// How far the caption moves up or down, in pixels, so that its ink stays inside the box
     /// at this scale: none where it fits, else by whole device pixels as little as fits.
-    qreal captionShift(const QRect& text, int flags, const QString& caption, qreal ratio);
+    void paintDesign(QPainter& p, const QRect& box);
+    qreal captionShift(const QRect& text, int height, int flags, const QString& caption, qreal ratio);
 
     QColor fore_, back_;
+    DesignPlacement placement_;
     struct {
         qreal ratio = 0;
         QRect text;
+        int height = 0;
         QString caption;
         QFont font;
         qreal shift = 0;
@@ -64,11 +77,18 @@ private:
 class ScrollBarWidget final : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
+    ~ScrollBarWidget() override;
+    /// Its arrows and thumb grow with its window's scale (it is placed at that scale).
+    void setScale(qreal scale);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+
+private:
+    qreal scale_ = 1;
+    std::unique_ptr<QStyle> style_;  // the application's, its measures at that scale
 };
 
 }  // namespace ondes::qt

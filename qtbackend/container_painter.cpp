@@ -103,8 +103,8 @@ void ContainerPainter::paintLook(Canvas& canvas, const Look& look) {
     }
 }
 
-void ContainerPainter::paint(QPainter& p) {
-    Canvas canvas(p);
+void ContainerPainter::paint(QPainter& p, qreal scale) {
+    Canvas canvas(p, scale);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         describe(*controls_[i], scale_, looks_[i]);
         paintLook(canvas, looks_[i]);

@@ -26,8 +26,8 @@ public:
     explicit ContainerPainter(std::vector<const Control*> windowless, PixelScale scale = {})
         : controls_(std::move(windowless)), scale_(scale), looks_(controls_.size()) {}
     void setScale(const PixelScale& scale) { scale_ = scale; }
-    /// Everything, in design order.
-    void paint(QPainter& p);
+    /// Everything, in design order; `scale` as for Canvas.
+    void paint(QPainter& p, qreal scale = 1);
     /// Only `parts`, rectangle by rectangle: in each, first what lies under the controls, by
     /// `under`, then the controls that reach it.
     void paint(Canvas& c, std::span<const QRect> parts, const std::function<void(Canvas&, const QRect&)>& under);

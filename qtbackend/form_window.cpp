@@ -40,8 +40,17 @@ std::vector<const Control*> windowlessIn(const Form& form, const Frame* containe
 // for the first time is sized with it, so that its outer size is the form's from the start.
 QSize knownDecoration(0, 0);
 
-Rect twipsOf(const QRect& r) {
-    return {r.x() * twipsPerPixel, r.y() * twipsPerPixel, r.width() * twipsPerPixel, r.height() * twipsPerPixel};
+// Logical pixels at a window's scale to twips.
+Rect twipsOf(const QRect& r, qreal scale) {
+    const float t = static_cast<float>(twipsPerPixel / scale);
+    return {r.x() * t, r.y() * t, r.width() * t, r.height() * t};
+}
+
+// Where a control's container has its origin in the window, in design pixels.
+QPoint designOrigin(const Control& c) {
+    QPoint o;
+    for (const Frame* f = c.container(); f; f = f->container()) o += pxRect(f->rect()).topLeft();
+    return o;
 }
 
 // The forms' places are counted from the top left corner of the monitor they go on.
@@ -52,8 +61,9 @@ QPoint formsOrigin() {
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form, Toolkit& toolkit)
-    : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)), decoration_(knownDecoration) {
+FormWindow::FormWindow(Form& form, Toolkit& toolkit, qreal scale)
+    : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)), scale_{scale},
+      decoration_(knownDecoration) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (QScreen* s = formsScreen()) setScreen(s);  // so that a scale maps its place from that monitor's
     setWindowTitle(QString::fromStdString(form.caption()));
@@ -148,7 +158,8 @@ QWidget* FormWindow::widgetFor(const Control& c) const {
 }
 
 void FormWindow::applyGeometry() {
-    const QRect outer = pxRect({form_->left(), form_->top(), form_->width(), form_->height()}).translated(formsOrigin());
+    const QRect outer =
+        scale_.place(pxRect({form_->left(), form_->top(), form_->width(), form_->height()}), {}).translated(formsOrigin());
     const QSize deco = isVisible() ? decoration_ : knownDecoration;
     const QSize client(std::max(1, outer.width() - deco.width()), std::max(1, outer.height() - deco.height()));
     if (pos() != outer.topLeft()) move(outer.topLeft());
@@ -174,7 +185,7 @@ void FormWindow::placementChanged() {
             return;
         }
     }
-    form_->placedByUser(twipsOf(frameGeometry().translated(-formsOrigin())));
+    form_->placedByUser(twipsOf(frameGeometry().translated(-formsOrigin()), scale_.scale));
 }
 
 void FormWindow::sync() {
@@ -187,8 +198,20 @@ void FormWindow::sync() {
         syncedRevision_ = form_->widgetRevision();
         for (auto [c, w] : widgets_) {
             const auto* box = static_cast<const BoxControl*>(c);
-            const QRect g = pxRect(box->rect());
+            const QRect design = pxRect(box->rect());
+            const QPoint origin = designOrigin(*c);
+            const QRect g = scale_.place(design, origin);
             if (w->geometry() != g) w->setGeometry(g);
+            const DesignPlacement placement = scale_.placement(design, origin);
+            if (auto* f = dynamic_cast<FrameWidget*>(w)) {
+                f->setPlacement(placement);
+            } else if (auto* b = dynamic_cast<ButtonWidget*>(w)) {
+                b->setPlacement(placement);
+            } else if (auto* o = dynamic_cast<OptionWidget*>(w)) {
+                o->setPlacement(placement);
+            } else if (auto* sb = dynamic_cast<ScrollBarWidget*>(w)) {
+                sb->setScale(scale_.scale);
+            }
             if (w->isVisibleTo(this) != c->visible()) w->setVisible(c->visible());
             if (c->kind() == Kind::OptionButton) {
                 auto* rb = static_cast<QRadioButton*>(w);
@@ -257,11 +280,21 @@ void FormWindow::detach() {
     hide();
 }
 
+void FormWindow::setScale(qreal scale) {
+    if (scale == scale_.scale) return;
+    scale_.scale = scale;
+    // Everything placed and drawn again.
+    placedRevision_ = syncedRevision_ = ~std::uint64_t{0};
+    sync();
+    update();
+}
+
 void FormWindow::paintEvent(QPaintEvent*) {
     if (!form_) return;
     QPainter p(this);
     p.fillRect(rect(), toQColor(form_->backColor()));
-    painter_.paint(p);
+    if (scale_.scale != 1) p.scale(scale_.scale, scale_.scale);
+    painter_.paint(p, scale_.scale);
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "container_painter.h"
+#include "design_scale.h"
 #include "frame_widget.h"
 #include "screen/form.h"
 
@@ -24,7 +25,8 @@ namespace ondes::qt {
 
 class FormWindow final : public QWidget {
 public:
-    FormWindow(Form& form, Toolkit& toolkit);
+    /// At `scale` logical pixels to each of the designs' pixels: see setScale.
+    FormWindow(Form& form, Toolkit& toolkit, qreal scale = 1);
 
     /// The form is going away: the window stops reading it and hides.
     void detach();
@@ -34,6 +36,10 @@ public:
     /// of every container whose windowless controls changed since the last time.
     void sync();
     void showInFront();
+    /// The window's own scale: its place, size and every widget's, fonts and pictures too, at
+    /// `scale` logical pixels to each of the designs' pixels, with Qt's own scale on top.
+    void setScale(qreal scale);
+    qreal scale() const { return scale_.scale; }
     /// The widget that stands for a control with a window (frame, button, option, scroll bar).
     QWidget* widgetFor(const Control& c) const;
 
@@ -57,6 +63,7 @@ private:
     Form* form_;
     Toolkit& toolkit_;
     ContainerPainter painter_;
+    WindowScale scale_;
     std::unordered_map<const Control*, QWidget*> widgets_;
     std::vector<FrameWidget*> frames_;
     QSize decoration_;  // what the window manager added around the client area, last seen

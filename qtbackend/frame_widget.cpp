@@ -184,7 +184,7 @@ void FrameWidget::exportData() {
 void FrameWidget::pointer(QMouseEvent* e, PointerAction action) {
     Toolkit* tk = toolkit();
     if (!tk) return;
-    const QPointF at = e->position();
+    const QPointF at = placement_.toDesign(e->position());
     tk->pointer(frame_, action, static_cast<float>(at.x() * twipsPerPixel), static_cast<float>(at.y() * twipsPerPixel));
     e->accept();
 }
@@ -213,22 +213,41 @@ void FrameWidget::updateChanges() {
         return;
     }
     QRegion changed;
-    for (const PixelBox& r : tracker_.takeStrips(width(), height())) changed += toQRect(r);
+    const QSize design = designSize();
+    for (const PixelBox& r : tracker_.takeStrips(design.width(), design.height())) changed += placement_.toWidget(toQRect(r));
     if (!changed.isEmpty()) update(changed);
+}
+
+void FrameWidget::setPlacement(const DesignPlacement& placement) {
+    if (placement.scale == placement_.scale && placement.shift == placement_.shift && placement.size == placement_.size) return;
+    placement_ = placement;
+    update();
+}
+
+std::span<const QRect> FrameWidget::designParts(const QRegion& widget) {
+    if (placement_.identity()) return {widget.begin(), widget.end()};
+    designParts_.clear();
+    for (const QRect& r : widget) designParts_.push_back(placement_.toDesign(r));
+    return designParts_;
 }
 
 void FrameWidget::paintEvent(QPaintEvent* e) {
     // A picture of the frame (render) paints through a painter Qt redirects, either way.
     if (direct_ && !redirected(nullptr) && !sharedPainter()) {
         if (detached_) return;
-        const QRegion& region = e->region();
-        if (!present({region.begin(), region.end()})) paintThroughQt();
+        if (!present(designParts(e->region()))) paintThroughQt();
         return;
     }
     QPainter p(this);
-    Canvas canvas(p);
     const QRegion& region = e->region();
-    painter_.paint(canvas, {region.begin(), region.end()}, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
+    if (drawingPicture_) {
+        Canvas canvas(p);
+        painter_.paint(canvas, {region.begin(), region.end()}, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
+        return;
+    }
+    placement_.applyTo(p);
+    Canvas canvas(p, placement_.scale);
+    painter_.paint(canvas, designParts(region), [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
     ++pictures_;
 }
 
@@ -243,7 +262,7 @@ QSize FrameWidget::deviceSize() const {
 }
 
 bool FrameWidget::present(std::span<const QRect> parts) {
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF(), design = designRatio();
     const QSize device = deviceSize();
     if (const Fit fit{winId(), geometry(), ratio}; ratio != 1 && fit != fitted_) {
         // Qt sizes a native child window by rounding its size, not its edges: at a fractional
@@ -252,9 +271,11 @@ bool FrameWidget::present(std::span<const QRect> parts) {
         SharedSurface::fitWindow(*this, device);
         fitted_ = fit;
     }
-    const QRect whole = rect();
-    if (!surface_ || surface_->window() != winId() || surface_->image().devicePixelRatio() != ratio) {
-        surface_ = SharedSurface::create(*this);
+    // At a scale of the window's own, its edges fall between design pixels: the whole of it
+    // is what reaches them.
+    const QRect whole = placement_.identity() ? rect() : placement_.designRect().adjusted(-1, -1, 1, 1);
+    if (!surface_ || surface_->window() != winId() || surface_->image().devicePixelRatio() != design) {
+        surface_ = SharedSurface::create(*this, design, device);
         if (!surface_) return false;
         parts = {&whole, 1};
     } else if (surface_->image().size() != device) {
@@ -273,13 +294,14 @@ bool FrameWidget::present(std::span<const QRect> parts) {
 
 const std::vector<QRect>& FrameWidget::takeChangedTiles() {
     changedTiles_.clear();
-    for (const PixelBox& r : tracker_.takeTiles(width(), height())) changedTiles_.push_back(toQRect(r));
+    const QSize design = designSize();
+    for (const PixelBox& r : tracker_.takeTiles(design.width(), design.height())) changedTiles_.push_back(toQRect(r));
     return changedTiles_;
 }
 
 QPointF FrameWidget::gridOffset() const {
     const qreal ratio = devicePixelRatioF();
-    if (ratio == 1) return {};
+    if (ratio == 1) return placement_.shift;
     // Qt places a native child window at its place in its native parent scaled and rounded to
     // device pixels, where its painting of the window as a whole scales the place unrounded.
     QPoint native;
@@ -290,7 +312,7 @@ QPointF FrameWidget::gridOffset() const {
         native += QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio));
         w = parent;
     }
-    return QPointF(mapTo(window(), QPoint(0, 0))) * ratio - QPointF(native);
+    return (QPointF(mapTo(window(), QPoint(0, 0))) + placement_.shift) * ratio - QPointF(native);
 }
 
 void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts, QPointF gridOffset) {
@@ -309,13 +331,14 @@ void FrameWidget::paintThroughQt() {
 void FrameWidget::paintUnder(Canvas& c, const QRect& part) {
     c.fill(part, toQColor(frame_.backColor()));
     const FrameDesign& d = frame_.design();
+    const QRect box(QPoint(0, 0), designSize());
     if (d.caption.empty()) {
-        if (rect().adjusted(2, 2, -2, -2).contains(part)) return;  // within the border: nothing of it to draw
-        paintEtchedBorder(c, rect());
+        if (box.adjusted(2, 2, -2, -2).contains(part)) return;  // within the border: nothing of it to draw
+        paintEtchedBorder(c, box);
     } else {
         const QFont f = toQFont(d.font);
         const QFontMetrics fm(f);
-        paintEtchedBorder(c, rect().adjusted(0, fm.height() / 2, 0, 0));
+        paintEtchedBorder(c, box.adjusted(0, fm.height() / 2, 0, 0));
         const QString text = shownCaption(d.caption, d.font);
         const QRect textBox(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
         c.fill(textBox, toQColor(d.backColor));

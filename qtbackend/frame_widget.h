@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "container_painter.h"
+#include "design_scale.h"
 #include "shared_surface.h"
 #include "screen/change_tracker.h"
 #include "screen/controls.h"
@@ -34,6 +35,15 @@ public:
     const Frame& frame() const { return frame_; }
     /// Shows what changed in the frame since the last time.
     void updateChanges();
+    /// Where its design pixels fall in it, at its window's scale; repaints it all when that
+    /// changes.
+    void setPlacement(const DesignPlacement& placement);
+    const DesignPlacement& placement() const { return placement_; }
+    /// Its size in the designs' pixels, whatever the window's scale.
+    QSize designSize() const { return placement_.size.isEmpty() ? size() : placement_.size; }
+    /// While on, painting through a painter draws its design at the painter's own scale: a
+    /// picture of the frame, not the window's view of it.
+    void setDrawingPicture(bool on) { drawingPicture_ = on; }
     /// The form is going away: the frame reads it no more.
     void detach();
     /// Pictures handed to the window system so far, whichever way.
@@ -44,11 +54,12 @@ public:
     /// what the window shows.
     void waitUntilShown();
     /// What changed since the last time, as runs of small tiles; and the painting of such
-    /// parts into a picture of the whole frame, which is how the window's own is kept.
+    /// parts into a picture of the whole frame, which is how the window's own is kept. Both
+    /// in design pixels.
     const std::vector<QRect>& takeChangedTiles();
     void paintParts(QImage& picture, std::span<const QRect> parts, QPointF gridOffset = {});
-    /// Where the native window's first device pixel stands on the device pixel grid of Qt's
-    /// painting of the whole window, less where the frame's origin falls on it: what the
+    /// Where the frame's design origin falls on the device pixel grid of Qt's painting of the
+    /// whole window, less where the native window's first device pixel stands on it: what the
     /// picture is drawn shifted by, so that both ways give the same pixels.
     QPointF gridOffset() const;
     /// Its size in device pixels: from where Qt's painting of the whole window puts its near
@@ -75,6 +86,10 @@ private:
     bool present(std::span<const QRect> parts);
     /// Goes back to Qt's painting for good, repainting everything.
     void paintThroughQt();
+    /// Device pixels to one of its design pixels: Qt's ratio times its window's scale.
+    qreal designRatio() const { return devicePixelRatioF() * placement_.scale; }
+    /// Parts of the widget, in its design pixels.
+    std::span<const QRect> designParts(const QRegion& widget);
     void exportData();
     /// The toolkit and screen of the window it is in; nullptr once the form has gone.
     Toolkit* toolkit() const;
@@ -85,6 +100,9 @@ private:
     ChangeTracker tracker_;
     ContainerPainter painter_;
     std::vector<QRect> changedTiles_;  // kept, so that a step allocates nothing
+    std::vector<QRect> designParts_;
+    DesignPlacement placement_;
+    bool drawingPicture_ = false;
     bool holdsMarkers_ = false;
     bool detached_ = false;
     bool direct_ = false;

@@ -8,16 +8,44 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame_widget.h"
+
 namespace ondes::qt {
 
+namespace {
+
+// The frame draws its design while a picture is taken, whatever its window's scale.
+class DrawingPicture {
+public:
+    explicit DrawingPicture(QWidget& frame) : frame_(dynamic_cast<FrameWidget*>(&frame)) {
+        if (frame_) frame_->setDrawingPicture(true);
+    }
+    ~DrawingPicture() {
+        if (frame_) frame_->setDrawingPicture(false);
+    }
+    DrawingPicture(const DrawingPicture&) = delete;
+    DrawingPicture& operator=(const DrawingPicture&) = delete;
+
+private:
+    FrameWidget* frame_;
+};
+
+}  // namespace
+
+QSize designSizeOf(const QWidget& frame) {
+    const auto* f = dynamic_cast<const FrameWidget*>(&frame);
+    return f ? f->designSize() : frame.size();
+}
+
 QImage framePicture(QWidget& frame, QSize size) {
-    const QSize design = frame.size();
+    const QSize design = designSizeOf(frame);
     if (size.isEmpty()) size = design;
     const qreal ratio = std::min(qreal(size.width()) / design.width(), qreal(size.height()) / design.height());
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QImage drawn(design * ratio, QImage::Format_RGB32);
     drawn.setDevicePixelRatio(ratio);  // markers and text drawn at the picture's own resolution
+    const DrawingPicture designOnly(frame);
     frame.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     drawn.setDevicePixelRatio(1);
     QPainter p(&image);
@@ -29,9 +57,10 @@ FrameSnapshot takeSnapshot(QWidget& frame, const QString& name, const std::vecto
     FrameSnapshot s;
     s.name = name;
     s.title = frame.window()->windowTitle();
-    s.frameSize = frame.size();
+    s.frameSize = designSizeOf(frame);
     for (const QSize& size : sizes) s.images.push_back(framePicture(frame, size));
     // Recorded, not painted: a document keeps shapes, not pictures of them.
+    const DrawingPicture designOnly(frame);
     frame.render(&s.vectors, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return s;
 }

@@ -15,6 +15,9 @@ class QWidget;
 
 namespace ondes::qt {
 
+/// The frame's size in the designs' pixels, whatever its window's scale.
+QSize designSizeOf(const QWidget& frame);
+
 /// The frame as the window draws it; an empty size is the design size. At another size the
 /// frame is drawn at that resolution (not a scaled-up bitmap), centred where shapes differ.
 QImage framePicture(QWidget& frame, QSize size = {});

@@ -34,9 +34,10 @@ FrameSnapshot snapshotForUser(QWidget& frame) {
     if (auto* w = dynamic_cast<FormWindow*>(frame.window()); w && w->form()) {
         if (auto* screen = dynamic_cast<const ExperimentScreen*>(w->form())) clock = screen->clock();
     }
-    QSize display = frame.size();
+    const QSize design = designSizeOf(frame);
+    QSize display = design;
     if (const QScreen* s = frame.screen()) display = s->geometry().size() * s->devicePixelRatio();
-    const std::vector<QSize> sizes = pictureSizes(frame.size(), display);
+    const std::vector<QSize> sizes = pictureSizes(design, display);
     return takeSnapshot(frame, pictureName(frame.window()->windowTitle(), clock), sizes);
 }
 

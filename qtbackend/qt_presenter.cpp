@@ -28,7 +28,15 @@ Size QtPresenter::display() const {
     // The monitor the windows go on, in twips: the model places them from its corner.
     QScreen* s = formsScreen();
     const QRect g = s ? s->geometry() : QRect(0, 0, 800, 600);
-    return {g.width() * twipsPerPixel, g.height() * twipsPerPixel};
+    const auto t = static_cast<float>(twipsPerPixel / scale_);
+    return {g.width() * t, g.height() * t};
+}
+
+void QtPresenter::setScale(double scale) {
+    scale_ = scale;
+    for (auto& w : windows_) {
+        if (w) w->setScale(scale);
+    }
 }
 
 FormWindow* QtPresenter::window(const Form& form) const {
@@ -38,7 +46,7 @@ FormWindow* QtPresenter::window(const Form& form) const {
     return nullptr;
 }
 
-void QtPresenter::loaded(Form& form) { windows_.push_back(new FormWindow(form, *toolkit_)); }
+void QtPresenter::loaded(Form& form) { windows_.push_back(new FormWindow(form, *toolkit_, scale_)); }
 
 void QtPresenter::shown(Form& form) {
     if (FormWindow* w = window(form)) {

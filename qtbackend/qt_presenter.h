@@ -26,7 +26,12 @@ public:
     /// The toolkit whose forms this shows; set once, before the first form loads.
     void attach(Toolkit& toolkit) { toolkit_ = &toolkit; }
 
+    /// The display, as the forms see it: its size divided by the windows' scale, so that a
+    /// form that covers it covers it at any scale.
     Size display() const override;
+    /// Every window's own scale (see FormWindow::setScale), the windows to come too.
+    void setScale(double scale);
+    double scale() const { return scale_; }
     void loaded(Form& form) override;
     void shown(Form& form) override;
     void unloading(Form& form) override;
@@ -52,6 +57,7 @@ private:
     QElapsedTimer elapsed_;
     FrameSchedule schedule_{1000.0 / framesPerSecond};  // ms on elapsed_
     long long ticks_ = 0;
+    double scale_ = 1;
     bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
     std::function<void()> tickObserver_;
 };

@@ -115,7 +115,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native) {
+std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native, qreal ratio, QSize device) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -140,11 +140,11 @@ std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native) {
     s->connection_ = c;
     s->window_ = window;
     s->depth_ = depth;
-    s->ratio_ = native.devicePixelRatioF();
+    s->ratio_ = ratio;
     s->gc_ = xcb_generate_id(c);
     const std::uint32_t noExposures = 0;  // a put of shared memory never exposes anything
     xcb_create_gc(c, s->gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    if (!s->resize(native.size() * s->ratio_)) return nullptr;
+    if (!s->resize(device)) return nullptr;
     return s;
 }
 

@@ -29,7 +29,9 @@ public:
     /// nullptr where one cannot be made: another platform, QT_XCB_NO_MITSHM set (as for Qt's
     /// own shared memory), a server without MIT-SHM 1.2 or not on this machine, or a pixel
     /// layout other than 32-bit BGRX.
-    static std::unique_ptr<SharedSurface> create(QWidget& native);
+    /// Its picture is `device` pixels, `ratio` of them to one of the widget's (Qt's ratio
+    /// times the window's own scale).
+    static std::unique_ptr<SharedSurface> create(QWidget& native, qreal ratio, QSize device);
     /// Sizes the widget's native window to `device` pixels, where Qt would round its size
     /// differently from the edges of its place.
     static void fitWindow(QWidget& native, QSize device);

@@ -1,8 +1,12 @@
 // Every screen's layout read back from its real window and compared with the design: places,
-// sizes, captions, fonts, colours and the speed bar's settings.
+// sizes, captions, fonts, colours and the speed bar's settings. Run again with the windows at a
+// scale of the backend's own (ONDES_TEST_BACKEND_SCALE), every place is the design's times it.
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <cmath>
 
 #include "qt_fixture.h"
 
@@ -120,22 +124,33 @@ std::vector<Layout> layouts() {
 
 struct ScreenLayout : QtFixture, ::testing::WithParamInterface<Layout> {};
 
+// A design box (pixels, in a container whose design origin in the window is `origin`) at scale
+// z: each edge counted from the window's origin, times z, rounded.
+QRect enlarged(const QRect& box, QPoint origin, double z) {
+    const auto edge = [z](int v) { return int(std::lround(v * z)); };
+    const QPoint o(edge(origin.x()), edge(origin.y()));
+    const QPoint a = origin + box.topLeft(), b = a + QPoint(box.width(), box.height());
+    return QRect(QPoint(edge(a.x()), edge(a.y())) - o, QPoint(edge(b.x()), edge(b.y())) - o - QPoint(1, 1));
+}
+
 TEST_P(ScreenLayout, TheWindowShowsTheDesign) {
     const Layout& l = GetParam();
     Form& f = openFromMenu<Form>(l.screen);
     FormWindow& w = window(f);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8(l.title));
     EXPECT_EQ(w.frameGeometry().size(), w.screen()->geometry().size());  // covers the display
+    const double z = presenter.scale();
     const QImage img = picture(f);
     EXPECT_EQ(img.pixel(img.width() - 3, img.height() - 3), rgbOf(l.formBack));  // beyond the design
-    EXPECT_EQ(img.pixel(0, px(3000)), rgbOf(f.name() == "Form3" ? lightPink : red));  // Line1(1)
+    EXPECT_EQ(img.pixel(0, int(std::lround(px(3000) * z))), rgbOf(f.name() == "Form3" ? lightPink : red));  // Line1(1)
     for (const Row& r : l.rows) {
         SCOPED_TRACE(r.name);
         const Control& c = ScreenSession::control(f, r.name);
-        const QRect box = pxRect(r.at);
+        const QPoint origin = c.container() ? pxRect(c.container()->rect()).topLeft() : QPoint();
+        const QRect box = enlarged(pxRect(r.at), origin, z);
         if (r.kind == K::Label) {
             // Painted by the window: its background where the text does not reach, its text.
-            const QRect shown = box.translated(c.container() ? pxRect(c.container()->rect()).topLeft() : QPoint());
+            const QRect shown = enlarged(pxRect(r.at).translated(origin), {}, z);
             EXPECT_EQ(img.pixel(shown.left() + 1, shown.bottom() - 1), rgbOf(r.back));
             EXPECT_GT(count(img, shown, rgbOf(black)), 10);
             continue;
@@ -147,9 +162,9 @@ TEST_P(ScreenLayout, TheWindowShowsTheDesign) {
         const QImage own = img.copy(QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()));
         switch (r.kind) {
             case K::Frame:
-                EXPECT_EQ(own.pixel(own.width() - 4, own.height() - 4), rgbOf(r.back));
+                EXPECT_EQ(own.pixel(own.width() - int(std::ceil(4 * z)), own.height() - int(std::ceil(4 * z))), rgbOf(r.back));
                 if (*r.caption) {
-                    EXPECT_GT(count(own, QRect(8, 0, 60, 14), rgbOf(r.fore)), 10);  // the caption
+                    EXPECT_GT(count(own, enlarged(QRect(8, 0, 60, 14), {}, z), rgbOf(r.fore)), 10);  // the caption
                 }
                 break;
             case K::Button: {
@@ -159,7 +174,7 @@ TEST_P(ScreenLayout, TheWindowShowsTheDesign) {
                 EXPECT_EQ(b->font().family(), QString("Liberation Sans"));
                 EXPECT_EQ(b->font().pixelSize(), std::lround(r.points * 20 / 15));
                 EXPECT_EQ(b->font().bold(), r.bold);
-                EXPECT_EQ(own.pixel(own.width() / 2, 4), rgbOf(r.back));  // the face
+                EXPECT_EQ(own.pixel(own.width() / 2, int(3.5 * z)), rgbOf(r.back));  // the face, above the focus mark
                 break;
             }
             case K::Option: {
@@ -181,6 +196,18 @@ TEST_P(ScreenLayout, TheWindowShowsTheDesign) {
                 EXPECT_EQ(s->singleStep(), 1);
                 EXPECT_EQ(s->pageStep(), r.largeChange);
                 EXPECT_EQ(s->value(), 4);
+                // Its arrows grow with it: the style's are 14 pixels wide at the design size.
+                QStyleOptionSlider opt;
+                opt.initFrom(s);
+                opt.orientation = Qt::Horizontal;
+                opt.minimum = s->minimum();
+                opt.maximum = s->maximum();
+                opt.sliderPosition = s->value();
+                opt.pageStep = s->pageStep();
+                opt.subControls = QStyle::SC_All;
+                const QRect arrow = s->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, s);
+                EXPECT_NEAR(arrow.width(), 14 * z, 1);
+                break;
                 break;
             }
             case K::Label: break;

@@ -36,7 +36,11 @@ struct QtFixture : ::testing::Test {
     QtPresenter presenter;
     Toolkit tk{programForms(), presenter};
 
-    QtFixture() { presenter.attach(tk); }
+    QtFixture() {
+        presenter.attach(tk);
+        // The suite run again with every window at a scale of the backend's own.
+        if (const QByteArray scale = qgetenv("ONDES_TEST_BACKEND_SCALE"); !scale.isEmpty()) presenter.setScale(scale.toDouble());
+    }
     ~QtFixture() override {
         // No window of the test may outlive it.
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
