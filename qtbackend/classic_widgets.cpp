@@ -47,10 +47,9 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
 
 void ButtonWidget::paintContents(QPainter& p) {
     if (placement_.identity()) return paintDesign(p, rect());
-    // The whole box, then the design drawn at the window's scale over it.
-    p.fillRect(rect(), face_);
+    // The design drawn at the window's scale, onto the whole box.
     p.save();
-    placement_.applyTo(p);
+    placement_.stretchTo(p, size());
     paintDesign(p, placement_.designRect());
     p.restore();
 }
@@ -96,9 +95,8 @@ void OptionWidget::paintEvent(QPaintEvent*) {
 
 void OptionWidget::paintContents(QPainter& p) {
     if (placement_.identity()) return paintDesign(p, rect());
-    p.fillRect(rect(), back_);
     p.save();
-    placement_.applyTo(p);
+    placement_.stretchTo(p, size());
     paintDesign(p, placement_.designRect());
     p.restore();
 }
@@ -121,7 +119,9 @@ void OptionWidget::paintDesign(QPainter& p, const QRect& box) {
     const QString caption = QRadioButton::text();
     // Not clipped to its line: the box alone clips it, as the check of every caption sees.
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip;
-    const qreal ratio = (p.device() ? p.device()->devicePixelRatioF() : 1) * placement_.scale;
+    // Device pixels to a design pixel, upright: the caption's ink is measured at that.
+    const qreal stretch = placement_.identity() || placement_.size.isEmpty() ? 1 : qreal(height()) / placement_.size.height();
+    const qreal ratio = (p.device() ? p.device()->devicePixelRatioF() : 1) * stretch;
     const qreal shift = captionShift(text, box.height(), flags, caption, ratio);
     p.save();
     p.translate(0, shift);

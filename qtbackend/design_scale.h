@@ -30,6 +30,13 @@ struct DesignPlacement {
         p.translate(shift);
         p.scale(scale, scale);
     }
+    /// For a painter on a widget of that size: from then on it draws in design pixels, the
+    /// design's box stretched onto the widget's, so that nothing of its edges is cut off. For
+    /// what only has to fill its own box (a button), not to lie on the window's grid.
+    void stretchTo(QPainter& p, QSize widget) const {
+        if (size.isEmpty()) return;
+        p.scale(qreal(widget.width()) / size.width(), qreal(widget.height()) / size.height());
+    }
     /// Design pixels to the widget's whole pixels that hold them, and back.
     QRect toWidget(const QRect& design) const {
         if (identity()) return design;

@@ -174,7 +174,7 @@ TEST_P(ScreenLayout, TheWindowShowsTheDesign) {
                 EXPECT_EQ(b->font().family(), QString("Liberation Sans"));
                 EXPECT_EQ(b->font().pixelSize(), std::lround(r.points * 20 / 15));
                 EXPECT_EQ(b->font().bold(), r.bold);
-                EXPECT_EQ(own.pixel(own.width() / 2, int(3.5 * z)), rgbOf(r.back));  // the face, above the focus mark
+                EXPECT_EQ(own.pixel(own.width() / 2, int(2.5 * z)), rgbOf(r.back));  // the face, above the focus mark
                 break;
             }
             case K::Option: {
