@@ -34,6 +34,28 @@ void tick(benchmark::State& state, std::string name) {
     }
 }
 
+// One tick with the measures shown, two particles marked and their graph drawn, once the
+// motion record holds all it keeps: what the instruments add to a step at their busiest.
+void tickMeasuring(benchmark::State& state, std::string name) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    auto& f = opened(tk, name);
+    f.setMeasuresShown(true);
+    Instruments& in = f.instruments();
+    const Medium& m = f.medium();
+    const MediumChain& c = m.chains.front();
+    in.toggleMark({0, c.first + (c.last - c.first) / 4});
+    in.toggleMark({0, c.first + (c.last - c.first) / 2});
+    double now = 0;
+    // Until the record has begun to drop its oldest samples: it keeps no more from then on.
+    while (in.record().recorded() < in.record().size() + 100) tk.tick(now += 16.7);
+    for (auto _ : state) {
+        tk.tick(now += 16.7);
+        benchmark::DoNotOptimize(f.clock());
+    }
+    state.counters["samples"] = static_cast<double>(in.record().size());
+}
+
 // Painting the whole frame of markers once, as a full repaint does, at a device pixel ratio:
 // 1 on the designed display and 1920 x 1080, 2 on 3840 x 2160 at scale 2.
 void paintFrame(benchmark::State& state, std::string name, int ratio) {
@@ -89,6 +111,10 @@ int main(int argc, char** argv) {
     for (std::string_view v : screens) {
         const std::string s(v);
         benchmark::RegisterBenchmark((s + "/tick").c_str(), tick, s);
+    }
+    for (std::string_view v : screens) {
+        const std::string s(v);
+        benchmark::RegisterBenchmark((s + "/tickMeasuring").c_str(), tickMeasuring, s);
     }
     for (std::string_view v : screens) {
         const std::string s(v);

@@ -162,6 +162,7 @@ void Instruments::sceneReset(const Medium& medium, double clock) {
     stopwatchRunning_ = false;
     graphStart_ = clock;
     graphRange_ = 0.5;
+    forgetGraph();
     delayCache_.reset();
     refresh();
 }
@@ -209,6 +210,7 @@ void Instruments::toggleMark(Mark m) {
         if (marks_.size() == 2) marks_.erase(marks_.begin());
         marks_.push_back(m);
     }
+    forgetGraph();
     delayCache_.reset();
     refresh();
 }
@@ -526,24 +528,63 @@ void Instruments::placeGraph() {
     const bool on = shown_ && !marks_.empty();
     setShownIf(*graphBody_, on);
     for (Line* g : graphGrid_) setShownIf(*g, on);
-    for (Label* l : graphLabels_) setShownIf(*l, on);
+    for (std::size_t k = 0; k < graphLabels_.size(); ++k) {
+        // The last two are the legends, M's and N's: one for each mark.
+        setShownIf(*graphLabels_[k], on && (k < graphLabels_.size() - 2 || k - (graphLabels_.size() - 2) < marks_.size()));
+    }
     if (!on) {
         for (auto& curve : curves_) {
             for (Line* s : curve) setShownIf(*s, false);
         }
+        curvesBasis_.reset();
         return;
     }
     // Half a graph further on when the clock reaches its right edge: most steps then redraw
     // only the newest segment.
     if (clock_ > graphStart_ + graphSpan) graphStart_ += std::ceil((clock_ - graphStart_ - graphSpan) / (graphSpan / 2)) * (graphSpan / 2);
     if (clock_ < graphStart_) graphStart_ = clock_;
-    // The range grows to the largest displacement seen, by half centimetres.
+    // The range grows to the largest displacement seen, by half centimetres. The samples it has
+    // seen are the oldest ones; those recorded since are the last of the record, all of it
+    // after a reset.
+    const std::size_t unseen = record_.recorded() < rangeSeen_ ? record_.size() : std::min(record_.size(), record_.recorded() - rangeSeen_);
     for (const Mark& m : marks_) {
-        for (std::size_t k = 0; k < record_.size(); ++k) {
+        for (std::size_t k = record_.size() - unseen; k < record_.size(); ++k) {
             const double cm = std::fabs(record_.displacement(record_.sample(k), m.chain, m.index)) / twipsPerCm;
             if (cm > graphRange_) graphRange_ = std::ceil(cm * 2) / 2;
         }
     }
+    rangeSeen_ = record_.recorded();
+    // The frame, grid and labels change only with the graph's place, its start and its range.
+    const CurvesBasis basis{graphStart_, graphRange_, graphLeft_, graphTop_};
+    const bool moved = !curvesBasis_ || *curvesBasis_ != basis;
+    if (moved) placeGraphFrame();
+    // A segment is complete once the clock has passed its right end; the samples nearest its two
+    // ends are then known for good, as long as the record reaches back past its left end (the
+    // oldest samples go). So a step draws the segments it completes, and those the record's
+    // start has passed, unless the graph moved, panned, rescaled or went back in time.
+    const bool whole = moved || clock_ < curvesClock_ || record_.empty();
+    curvesBasis_ = basis;
+    curvesClock_ = clock_;
+    int from = 0;
+    if (!whole) {
+        const double oldest = record_.sample(0).t;
+        for (int k = 0; k < curvesSettled_ && segmentStart(k) < oldest; ++k) {
+            for (std::size_t c = 0; c < 2; ++c) drawSegment(c, k);
+        }
+        from = curvesSettled_;
+    }
+    int complete = 0;
+    while (complete < graphSegments && segmentStart(complete + 1) <= clock_ + 1e-9) ++complete;
+    // Past the complete ones, the segments are hidden: all of them when drawn whole, and none
+    // has been shown since.
+    const int to = whole ? graphSegments : complete;
+    for (int k = from; k < to; ++k) {
+        for (std::size_t c = 0; c < 2; ++c) drawSegment(c, k);
+    }
+    curvesSettled_ = complete;
+}
+
+void Instruments::placeGraphFrame() {
     graphBody_->setLeft(graphLeft_), graphBody_->setTop(graphTop_);
     graphBody_->setWidth(graphWidth), graphBody_->setHeight(graphHeight);
     const float x0 = graphLeft_ + plotLeft, x1 = graphLeft_ + graphWidth - plotRight;
@@ -571,23 +612,28 @@ void Instruments::placeGraph() {
     end.setCaption("t = " + frenchNumber(graphStart_ + graphSpan, 1) + " s"), end.setLeft(x1 - 850), end.setTop(y1 + 40);
     for (std::size_t k = 0; k < 2; ++k) {
         Label& legend = *graphLabels_[5 + k];
-        setShownIf(legend, k < marks_.size());
         legend.setLeft(graphLeft_ + 1200 + 500 * static_cast<float>(k)), legend.setTop(graphTop_ + 10);
     }
-    for (std::size_t c = 0; c < 2; ++c) {
-        for (int k = 0; k < graphSegments; ++k) {
-            Line& s = *curves_[c][static_cast<std::size_t>(k)];
-            const double ta = graphStart_ + graphSpan * k / graphSegments, tb = graphStart_ + graphSpan * (k + 1) / graphSegments;
-            const MotionRecord::Sample* a = c < marks_.size() && tb <= clock_ + 1e-9 ? record_.near(ta) : nullptr;
-            const MotionRecord::Sample* b = a ? record_.near(tb) : nullptr;
-            const bool segment = a && b && a != b;
-            setShownIf(s, segment);
-            if (!segment) continue;
-            const Mark& m = marks_[c];
-            s.setX1(graphX(a->t)), s.setY1(graphY(record_.displacement(*a, m.chain, m.index) / twipsPerCm));
-            s.setX2(graphX(b->t)), s.setY2(graphY(record_.displacement(*b, m.chain, m.index) / twipsPerCm));
-        }
-    }
+}
+
+void Instruments::drawSegment(std::size_t c, int k) {
+    Line& s = *curves_[c][static_cast<std::size_t>(k)];
+    const double ta = segmentStart(k), tb = segmentStart(k + 1);
+    const MotionRecord::Sample* a = c < marks_.size() && tb <= clock_ + 1e-9 ? record_.near(ta) : nullptr;
+    const MotionRecord::Sample* b = a ? record_.near(tb) : nullptr;
+    const bool segment = a && b && a != b;
+    setShownIf(s, segment);
+    if (!segment) return;
+    const Mark& m = marks_[c];
+    s.setX1(graphX(a->t)), s.setY1(graphY(record_.displacement(*a, m.chain, m.index) / twipsPerCm));
+    s.setX2(graphX(b->t)), s.setY2(graphY(record_.displacement(*b, m.chain, m.index) / twipsPerCm));
+}
+
+double Instruments::segmentStart(int k) const { return graphStart_ + graphSpan * k / graphSegments; }
+
+void Instruments::forgetGraph() {
+    rangeSeen_ = 0;
+    curvesBasis_.reset();
 }
 
 }  // namespace ondes

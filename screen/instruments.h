@@ -116,6 +116,7 @@ private:
     void placeCursors();
     void placeRings();
     void placeGraph();
+    void placeGraphFrame();
     void placeGhosts();
     void placeLambda();
     void showAll();
@@ -161,6 +162,21 @@ private:
     bool stopwatchRunning_ = false;
     int chronoInstants_ = 0;
     double chronoInterval_ = 0.5;
+    // The graph reads only what is new to it. Its range has seen the samples recorded before
+    // rangeSeen_ (a count of recorded()); its segments before curvesSettled_ are complete and
+    // stay as drawn while curvesBasis_, what their places were worked out from, holds.
+    struct CurvesBasis {
+        double start = 0, rangeCm = 0;
+        float left = 0, top = 0;
+        bool operator==(const CurvesBasis&) const = default;
+    };
+    std::size_t rangeSeen_ = 0;
+    std::optional<CurvesBasis> curvesBasis_;
+    double curvesClock_ = 0;
+    int curvesSettled_ = 0;
+    void forgetGraph();
+    void drawSegment(std::size_t curve, int k);
+    double segmentStart(int k) const;
     mutable std::optional<std::optional<double>> delayCache_;  // the pair's delay, until more is recorded
     mutable std::size_t delayCachedAt_ = 0;
 

@@ -385,6 +385,83 @@ TEST_F(Measures, TheGraphDrawsTheMarkedParticlesAndIsClearedOnDepart) {
     EXPECT_EQ(in.graphStart(), 0);
 }
 
+TEST_F(Measures, TheGraphFollowsTheRecordAtEveryStep) {
+    // Drawn a step at a time, the graph must stay what the record shows: each segment joins the
+    // samples nearest its two ends once the clock has passed it, and the range covers the
+    // largest displacement seen, through moves, pans, new marks, a record that drops its oldest
+    // samples within the graph's span (speed 1) and a new start.
+    enum class Act { Nothing, MoveGraph, MarkAnother, Depart };
+    struct Case {
+        const char* screen;
+        int speed, steps;
+        std::vector<std::pair<int, Act>> acts;  // before step n
+    };
+    const Case table[] = {
+        {"Form2", 4, 1700, {{300, Act::MoveGraph}, {700, Act::MarkAnother}, {1400, Act::Depart}}},
+        {"Form2", 1, 4600, {}},
+        {"sup_ondes", 4, 1300, {{200, Act::MarkAnother}, {900, Act::MoveGraph}}},
+    };
+    for (const Case& c : table) {
+        auto& f = openScreen(c.screen);
+        const std::string name = c.screen;
+        f.setMeasuresShown(true);
+        f.speedBar().setValue(c.speed);
+        press(f.findControl(name == "Form2" ? "cmd_depart" : "depart_cmd"));
+        press(f.findControl(name == "Form2" ? "cmd_arret" : "arret_cmd"));
+        Instruments& in = f.instruments();
+        const MediumChain chain = f.medium().chains.front();
+        mark(f, 0, chain.first + 6);
+        mark(f, 0, chain.first + 20);
+        double largest = 0;  // cm, since the last start
+        std::size_t act = 0;
+        for (int n = 0; n < c.steps; ++n) {
+            if (act < c.acts.size() && c.acts[act].first == n) {
+                switch (c.acts[act++].second) {
+                    case Act::MoveGraph: {
+                        const float x = in.graphBody().left() + 2000, y = in.graphBody().top() + 1000;
+                        const std::size_t recorded = in.record().recorded();
+                        drag(f, x, y, x - 700, y + 400);
+                        ASSERT_EQ(in.graphBody().left(), x - 2000 - 700) << name;
+                        EXPECT_EQ(in.record().recorded(), recorded) << name << ": the hand records no motion, steps do";
+                        break;
+                    }
+                    case Act::MarkAnother: mark(f, 0, chain.first + 30); break;
+                    case Act::Depart:
+                        press(f.findControl("cmd_depart"));
+                        press(f.findControl("cmd_arret"));
+                        largest = 0;
+                        break;
+                    case Act::Nothing: break;
+                }
+            }
+            step(f);
+            const MotionRecord& r = in.record();
+            for (const Instruments::Mark& m : in.marks()) {
+                for (std::size_t k = 0; k < r.size(); ++k) largest = std::max(largest, std::fabs(r.displacement(r.sample(k), m.chain, m.index)) / twipsPerCm);
+            }
+            ASSERT_EQ(in.graphRangeCm(), std::max(0.5, std::ceil(largest * 2) / 2)) << name << " step " << n;
+            for (std::size_t curve = 0; curve < 2; ++curve) {
+                for (int k = 0; k < Instruments::graphSegments; ++k) {
+                    const Line& s = in.curveSegment(static_cast<int>(curve), k);
+                    const double ta = in.graphStart() + Instruments::graphSpan * k / Instruments::graphSegments;
+                    const double tb = in.graphStart() + Instruments::graphSpan * (k + 1) / Instruments::graphSegments;
+                    const MotionRecord::Sample* a = curve < in.marks().size() && tb <= f.clock() + 1e-9 ? r.near(ta) : nullptr;
+                    const MotionRecord::Sample* b = a ? r.near(tb) : nullptr;
+                    ASSERT_EQ(s.visible(), a && b && a != b) << name << " step " << n << " curve " << curve << " segment " << k;
+                    if (!s.visible()) continue;
+                    const Instruments::Mark& m = in.marks()[curve];
+                    ASSERT_EQ(s.x1(), in.graphX(a->t)) << name << " step " << n << " segment " << k;
+                    ASSERT_EQ(s.y1(), in.graphY(r.displacement(*a, m.chain, m.index) / twipsPerCm)) << name << " step " << n << " segment " << k;
+                    ASSERT_EQ(s.x2(), in.graphX(b->t)) << name << " step " << n << " segment " << k;
+                    ASSERT_EQ(s.y2(), in.graphY(r.displacement(*b, m.chain, m.index) / twipsPerCm)) << name << " step " << n << " segment " << k;
+                }
+            }
+        }
+        EXPECT_EQ(act, c.acts.size()) << name;
+        press(f.findControl(name == "Form2" ? "cmd_menu" : "fin_cmd"));
+    }
+}
+
 TEST_F(Measures, TheChronophotographShowsTheChainAtEarlierInstants) {
     struct Case {
         const char* screen;
