@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,22 +27,9 @@ namespace {
 // Waits until the server takes a client again (it may be resetting) and leaves it without
 // resetting it.
 bool serverReady() {
-    return waitFor(
-        [] {
-            Display* d = XOpenDisplay(nullptr);
-            if (!d) return false;
-            XSetCloseDownMode(d, RetainPermanent);
-            XCloseDisplay(d);
-            return true;
-        },
-        5s);
-}
-
-bool qtConnected(Program& p) {
-    if (!p.running()) return true;
-    std::error_code e;
-    const auto tasks = std::filesystem::path("/proc") / std::to_string(p.pid()) / "task";
-    return std::distance(std::filesystem::directory_iterator(tasks, e), std::filesystem::directory_iterator()) > 1;
+    Display* d = retainedConnection(5s);
+    if (d) XCloseDisplay(d);
+    return d != nullptr;
 }
 
 struct Result {

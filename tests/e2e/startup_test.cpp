@@ -6,7 +6,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -20,13 +19,11 @@ using namespace std::chrono_literals;
 
 const char* const mark = "ONDES_TEST_BEFORE_START";
 
-// Puts a property on the root window from a client whose leaving does not reset the server
-// (its resources are kept): only a reset clears it.
-// The server may still be resetting after the last test's client left: it is asked again.
+// Puts a property on the root window from a client whose leaving does not reset the server:
+// only a reset clears it.
 void markRoot() {
-    Display* d = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }, 5s));
-    XSetCloseDownMode(d, RetainPermanent);
+    Display* d = retainedConnection(5s);
+    ASSERT_TRUE(d);
     const unsigned char value = 1;
     XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, mark, False), XA_CARDINAL, 8, PropModeReplace, &value, 1);
     XCloseDisplay(d);
@@ -41,15 +38,6 @@ bool rootMarked(Display* d) {
                        &items, &after, &data);
     if (data) XFree(data);
     return type != None;
-}
-
-// Qt has connected once the program has more than its first thread (Qt reads the X connection
-// on a thread of its own): only then may a test's own connection hold the server.
-bool qtConnected(Program& p) {
-    if (!p.running()) return true;
-    const auto tasks = std::filesystem::path("/proc") / std::to_string(p.pid()) / "task";
-    std::error_code e;
-    return std::distance(std::filesystem::directory_iterator(tasks, e), std::filesystem::directory_iterator()) > 1;
 }
 
 struct Start {

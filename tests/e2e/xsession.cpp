@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -253,6 +254,20 @@ std::optional<int> Program::waitExit(std::chrono::milliseconds limit) {
 const char* program() {
     const char* p = std::getenv("ONDES_BIN");
     return p ? p : "./ondes";
+}
+
+bool qtConnected(Program& p) {
+    if (!p.running()) return true;
+    const auto tasks = std::filesystem::path("/proc") / std::to_string(p.pid()) / "task";
+    std::error_code e;
+    return std::distance(std::filesystem::directory_iterator(tasks, e), std::filesystem::directory_iterator()) > 1;
+}
+
+Display* retainedConnection(std::chrono::milliseconds limit) {
+    Display* d = nullptr;
+    if (!waitFor([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }, limit)) return nullptr;
+    XSetCloseDownMode(d, RetainPermanent);
+    return d;
 }
 
 bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit) {

@@ -83,6 +83,16 @@ private:
 /// The program under test: $ONDES_BIN, else ./ondes.
 const char* program();
 
+/// Qt has connected once the program has more than its first thread (Qt reads the X connection
+/// on a thread of its own): only then may a test's own connection hold a server that resets
+/// when its last client leaves. True too once the program has ended.
+bool qtConnected(Program& p);
+
+/// A connection to the server whose leaving does not reset it (its resources are kept), once
+/// the server takes a client again: it may still be resetting after its last client left.
+/// Null if it takes none within `limit`. The caller closes it.
+Display* retainedConnection(std::chrono::milliseconds limit);
+
 /// Polls `ready` until it holds or `limit` passes.
 bool waitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit);
 
