@@ -32,20 +32,18 @@ void Form::touched(const Control& c) {
 }
 
 template <class C, class... A>
-C& Form::add(A&&... args) {
-    auto owned = std::make_unique<C>(*this, std::forward<A>(args)...);
-    C& c = *owned;
-    controls_.push_back(std::move(owned));
-    return c;
-}
-
-template <class C, class... A>
 C& Form::insert(const Control* before, A&&... args) {
-    auto at = std::find_if(controls_.begin(), controls_.end(), [&](auto& c) { return c.get() == before; });
+    // No search for the end: a design adds its controls one after the other.
+    auto at = before ? std::find_if(controls_.begin(), controls_.end(), [&](auto& c) { return c.get() == before; }) : controls_.end();
     auto owned = std::make_unique<C>(*this, std::forward<A>(args)...);
     C& c = *owned;
     controls_.insert(at, std::move(owned));
     return c;
+}
+
+template <class C, class... A>
+C& Form::add(A&&... args) {
+    return insert<C>(nullptr, std::forward<A>(args)...);
 }
 
 Shape& Form::addShape(std::string name, const ShapeDesign& d, Frame* in, const Control* before) {

@@ -106,8 +106,10 @@ protected:
 private:
     friend class Control;
     friend class Toolkit;
+    /// A new control, last in drawing order.
     template <class C, class... A>
     C& add(A&&... args);
+    /// A new control just before `before` in drawing order; last without one.
     template <class C, class... A>
     C& insert(const Control* before, A&&... args);
     void touched(const Control& c);
