@@ -2,12 +2,10 @@
 // its design pixel for pixel (the gallery's); M shows them and hides them again; the presenter's
 // keys leave the focused control's own keys alone; a cursor follows the mouse.
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "app/prepared_screen.h"
+#include "context_menu.h"
 #include "qt_fixture.h"
 #include "qtbackend/picture.h"
 
@@ -135,39 +133,18 @@ TEST_F(Instruments, AFingerDragsACursorToo) {
     EXPECT_NEAR(f.instruments().cursorX(1), from - 80 * 15, 15);
 }
 
-/// Right-clicks the frame and chooses the entry of that text once the menu is open.
-void chooseFromFrameMenu(QWidget& frame, const QString& entry) {
-    QTimer::singleShot(50, [entry] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        QAction* chosen = nullptr;
-        for (QAction* a : menu->actions()) {
-            if (a->text() == entry) chosen = a;
-        }
-        EXPECT_NE(chosen, nullptr) << entry.toStdString();
-        if (!chosen) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(100, 100), frame.mapToGlobal(QPoint(100, 100)));
-    QApplication::sendEvent(&frame, &right);
-}
-
 TEST_F(Instruments, TheFramesMenuSwitchesThemAndCopiesTheData) {
     auto& f = openFromMenu<ExperimentScreen>("Form1");
-    chooseFromFrameMenu(frameWidget(f), QStringLiteral("Mesures"));
+    chooseFromContextMenu(frameWidget(f), QStringLiteral("Mesures"));
     EXPECT_TRUE(f.instruments().shown());
     QGuiApplication::clipboard()->clear();
-    chooseFromFrameMenu(frameWidget(f), QStringLiteral("Copier les données"));
+    chooseFromContextMenu(frameWidget(f), QStringLiteral("Copier les données"));
     const QString text = QGuiApplication::clipboard()->text();
     const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 82);
     EXPECT_EQ(rows[0], QString::fromUtf8("chaîne\tmarqueur\tx (cm)\ty (cm)"));
     EXPECT_EQ(rows[1], QStringLiteral("1\t0\t0,119\t0,882"));  // the straight string, 500 twips over its rest line
-    chooseFromFrameMenu(frameWidget(f), QStringLiteral("Mesures"));
+    chooseFromContextMenu(frameWidget(f), QStringLiteral("Mesures"));
     EXPECT_FALSE(f.instruments().shown());
 }
 

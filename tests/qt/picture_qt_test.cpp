@@ -5,12 +5,12 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "context_menu.h"
 #include "qt_fixture.h"
 #include "qtbackend/picture.h"
 #include "qtbackend/picture_actions.h"
@@ -84,18 +84,16 @@ TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
     const double clock = f.clock();
     QGuiApplication::clipboard()->clear();
     // Right click on the frame; while the menu is open the animation runs on; then the first entry.
-    QTimer::singleShot(150, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        ASSERT_GE(menu->actions().size(), 2);  // the pictures first, then the measures and the data
-        EXPECT_EQ(menu->actions()[0]->text(), QString::fromUtf8("Copier l'image"));
-        EXPECT_EQ(menu->actions()[1]->text(), QString::fromUtf8("Enregistrer l'image…"));
-        menu->setActiveAction(menu->actions()[0]);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    whenMenuOpens(
+        [](QMenu& menu) {
+            ASSERT_GE(menu.actions().size(), 2);  // the pictures first, then the measures and the data
+            EXPECT_EQ(menu.actions()[0]->text(), QString::fromUtf8("Copier l'image"));
+            EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf8("Enregistrer l'image…"));
+            choose(menu, 0);
+        },
+        150);
     QWidget& frame = frameOf(f);
-    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(100, 100), frame.mapToGlobal(QPoint(100, 100)));
-    QApplication::sendEvent(&frame, &right);
+    rightClick(frame);
     EXPECT_GT(f.clock(), clock);  // it went on under the menu
     EXPECT_TRUE(f.timer1().enabled());
     EXPECT_TRUE(f.Option3->value());
@@ -109,16 +107,6 @@ TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
     EXPECT_GT(count(copied, copied.rect(), rgbOf(colours::yellow)), 100);
     EXPECT_EQ(count(copied, copied.rect(), rgbOf(colours::magenta)), 0);
     EXPECT_EQ(QApplication::focusWidget(), focused);
-}
-
-/// Chooses entry `k` of the context menu once it is open.
-void chooseFromMenu(int k) {
-    QTimer::singleShot(50, [k] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        menu->setActiveAction(menu->actions()[k]);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
 }
 
 /// Runs `act` on the save dialog once it is open.
@@ -145,10 +133,6 @@ void typeName(QFileDialog& dialog, const QString& name) {
 struct SavedPictures : Pictures {
     QTemporaryDir folder;
     SavedPictures() { rememberPictureFolder(folder.path()); }
-    void rightClick(QWidget& frame) {
-        QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(100, 100), frame.mapToGlobal(QPoint(100, 100)));
-        QApplication::sendEvent(&frame, &right);
-    }
 };
 
 TEST_F(SavedPictures, SavingWritesWhatWasShownAtTheRightClickAtTheFramesSizeUnderItsName) {
@@ -159,7 +143,7 @@ TEST_F(SavedPictures, SavingWritesWhatWasShownAtTheRightClickAtTheFramesSizeUnde
     // The moment of the click: its picture and its clock.
     const QImage atClick = framePicture(frame);
     const QString name = pictureName(window(f).windowTitle(), f.clock()) + QStringLiteral(".png");
-    chooseFromMenu(1);  // "Enregistrer l'image…"
+    whenMenuOpens([](QMenu& menu) { choose(menu, 1); });  // "Enregistrer l'image…"
     whenDialogOpens([](QFileDialog& dialog) {
         QTest::qWait(300);  // the user takes their time; the animation goes on
         QMetaObject::invokeMethod(&dialog, "accept");  // the name and the place offered
