@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLocale>
 #include <cmath>
+#include <functional>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -48,25 +49,31 @@ struct Case {
     QString saysFrench;  // a part of the one line a refusal prints
 };
 
-class CommandLine : public ::testing::TestWithParam<Case> {};
-
-TEST_P(CommandLine, AcceptsOrRefusesWithOneLine) {
-    const Case& c = GetParam();
+// Runs the case, "OUT" standing for `file` in a folder of its own. Accepted: nothing on standard
+// error, and `written` checks the file. Refused: one line saying why in French, and no file.
+void expectOutcome(const Case& c, const QString& file, bool withDisplay, const std::function<void(const QString&)>& written) {
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("image.png"));
+    const QString out = dir.filePath(file);
     QStringList args = c.args;
     args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
-    const Outcome r = run(args);
+    const Outcome r = run(args, withDisplay);
     EXPECT_EQ(r.status, c.status) << r.err.toStdString();
     if (c.status == 0) {
         EXPECT_EQ(r.err, QString());
-        EXPECT_FALSE(QImage(out).isNull()) << "no picture written";
+        written(out);
     } else {
         EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.saysFrench)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("option inconnue"))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, AcceptsOrRefusesWithOneLine) {
+    expectOutcome(GetParam(), QStringLiteral("image.png"), true,
+                  [](const QString& out) { EXPECT_FALSE(QImage(out).isNull()) << "no picture written"; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,23 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
 class DataCommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DataCommandLine, AcceptsOrRefusesWithOneLine) {
-    const Case& c = GetParam();
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("data.csv"));
-    QStringList args = c.args;
-    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
-    const Outcome r = run(args, false);  // no display needed
-    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
-    if (c.status == 0) {
-        EXPECT_EQ(r.err, QString());
+    expectOutcome(GetParam(), QStringLiteral("data.csv"), false /* no display needed */, [](const QString& out) {
         QFile f(out);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBF"));
-    } else {
-        EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(c.saysFrench)) << r.err.toStdString();
-        EXPECT_FALSE(QFile::exists(out));
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
