@@ -137,19 +137,7 @@ TEST_P(ReflectionScreens, TheReflectedPulseComesBackInvertedOrUpright) {
 }
 
 TEST_P(ReflectionScreens, OnceThePulseHasLeftNothingMovesAgainWhileTheClockRuns) {
-    f->speedBar().setValue(50);
-    press(f->depart_cmd);
-    while (f->clock() <= 22.6f) tick();
-    for (int n = 0; n < 50; ++n) {
-        const float t = f->clock();
-        tick();
-        EXPECT_GT(f->clock(), t);
-        for (int i = 0; i <= 80; ++i) {
-            ASSERT_EQ(f->Shape1(i).top(), e.rest) << i;
-            ASSERT_EQ(f->Shape2(i).top(), e.rest) << i;
-            ASSERT_EQ(f->Shape3(i).top(), e.rest) << i;
-        }
-    }
+    expectStillOnceRunPast(22.6f, 50, {e.rest, e.rest, e.rest});
 }
 
 TEST_P(ReflectionScreens, MarkersAPulseReachedStayHiddenAfterDepartUntilTheScreenIsLeft) {

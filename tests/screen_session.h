@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +66,23 @@ struct ChainSession : ScreenSession {
         f->speedBar().setValue(value);
         press(f->depart_cmd);
         press(f->arret_cmd);
+    }
+    /// "départ" at speed 50, run until the clock has passed `after`; then for `ticks` more ticks
+    /// the clock goes on and every marker of the three chains stays on its chain's line.
+    void expectStillOnceRunPast(float after, int ticks, const std::array<float, 3>& lines) {
+        f->speedBar().setValue(50);
+        press(f->depart_cmd);
+        while (f->clock() <= after) tick();
+        for (int n = 0; n < ticks; ++n) {
+            const float t = f->clock();
+            tick();
+            EXPECT_GT(f->clock(), t);
+            for (int i = 0; i <= 80; ++i) {
+                ASSERT_EQ(f->Shape1(i).top(), lines[0]) << i;
+                ASSERT_EQ(f->Shape2(i).top(), lines[1]) << i;
+                ASSERT_EQ(f->Shape3(i).top(), lines[2]) << i;
+            }
+        }
     }
     /// Leaves the screen and opens it afresh.
     void reopen() {

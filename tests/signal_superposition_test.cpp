@@ -170,19 +170,7 @@ TEST_P(SignalScreens, TheSumHasOneBaselineAndNoJumpWhereAPulseArrives) {
 }
 
 TEST_P(SignalScreens, AfterBothPulsesHaveLeftEveryMarkerStaysOnItsLineWhileTheClockRuns) {
-    f->speedBar().setValue(50);
-    press(f->depart_cmd);
-    while (f->clock() <= 12.5f) tick();
-    for (int n = 0; n < 30; ++n) {
-        const float t = f->clock();
-        tick();
-        EXPECT_GT(f->clock(), t);
-        for (int i = 0; i <= 80; ++i) {
-            ASSERT_EQ(f->Shape1(i).top(), e.rest) << i;
-            ASSERT_EQ(f->Shape2(i).top(), e.rest) << i;
-            ASSERT_EQ(f->Shape3(i).top(), e.sumLine) << i;
-        }
-    }
+    expectStillOnceRunPast(12.5f, 30, {e.rest, e.rest, e.sumLine});
     EXPECT_TRUE(f->timer1().enabled());
 }
 
