@@ -19,6 +19,14 @@ namespace {
 
 QString program() { return qEnvironmentVariable("ONDES_BIN", QStringLiteral("./ondes")); }
 
+// The tests' environment with no platform forced on Qt, and without DISPLAY unless asked for.
+QProcessEnvironment environment(bool withDisplay) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!withDisplay) env.remove(QStringLiteral("DISPLAY"));
+    return env;
+}
+
 struct Outcome {
     int status = -1;
     QString out, err;
@@ -26,10 +34,7 @@ struct Outcome {
 
 Outcome run(const QStringList& args, bool withDisplay = true, int waitMs = 30000) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (!withDisplay) env.remove(QStringLiteral("DISPLAY"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(environment(withDisplay));
     p.start(program(), args);
     if (!p.waitForFinished(waitMs)) {
         p.kill();
@@ -215,10 +220,7 @@ TEST(CommandLineEnlarged, APictureAtTheDisplaysResolutionOrWhyNot) {
 // running after a while instead of having refused its arguments or found no display.
 bool keepsRunning(const QStringList& args, bool withDisplay, QString& err) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (!withDisplay) env.remove(QStringLiteral("DISPLAY"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(environment(withDisplay));
     p.start(program(), args);
     const bool ended = p.waitForFinished(1500);
     err = QString::fromUtf8(p.readAllStandardError());
