@@ -88,8 +88,11 @@ TEST_F(PrimaryElsewhere, TheMenuOpensMaximizedOnThePrimaryMonitorAndItsEntriesOp
         << describe(x.outerGeometry(window("Menu")));
     // Its last entry shows (its text colour is on the laptop), and its first screen opens on it.
     const Entry& last = entries[std::size(entries) - 1];
-    EXPECT_GT(x.count({atX("Menu", entryX() - 900, 1), atY("Menu", entryY(last) - 100, 1), pxOf(1800), pxOf(200)},
-                      fromDesign(last.colour)), 0);
+    // Placed is not yet painted: the window may still be drawing on a busy machine.
+    EXPECT_TRUE(waitFor([&] {
+        return x.count({atX("Menu", entryX() - 900, 1), atY("Menu", entryY(last) - 100, 1), pxOf(1800), pxOf(200)},
+                       fromDesign(last.colour)) > 0;
+    }, 5s));
     x.click(atX("Menu", entryX(), 1), atY("Menu", entryY(entries[2]), 1));
     ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty(); }, 5s));
     ASSERT_TRUE(waitFor([&] { return coversLaptop(x.outerGeometry(window("propagation"))) && screenShown(1); }, 5s))
