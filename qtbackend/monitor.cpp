@@ -57,16 +57,17 @@ std::optional<Monitor> formsMonitor(xcb_connection_t* c, xcb_window_t root) {
 QScreen* formsScreen() {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return primary;
-    // Asked again only when Qt's screens change: windows ask at every move.
-    static QGuiApplication* askedIn = nullptr;
+    // Asked again only when Qt's screens change: windows ask at every move. The watcher goes
+    // with the application, and the answer with it.
+    static QPointer<QObject> watcher;
     static QPointer<QScreen> chosen;
-    if (askedIn != qGuiApp) {
-        askedIn = qGuiApp;
+    if (!watcher) {
+        watcher = new QObject(qGuiApp);
         chosen = nullptr;
         const auto forget = [] { chosen = nullptr; };
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, forget);
-        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, forget);
-        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, forget);
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, watcher, forget);
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, watcher, forget);
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, watcher, forget);
     }
     if (chosen) return chosen;
     chosen = primary;
