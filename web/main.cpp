@@ -56,15 +56,20 @@ EMSCRIPTEN_KEEPALIVE const char* ondes_describe(int id) {
     return text.c_str();
 }
 
+/// Moves when the state of the form's elements changed.
 EMSCRIPTEN_KEEPALIVE double ondes_state_revision(int id) {
     ondes::Form* f = form(id);
-    return f ? static_cast<double>(ondes::web::stateRevision(*f)) : -1;
+    return f ? static_cast<double>(program->presenter.elements(id)->revision(*f)) : -1;
 }
 
-/// The state of the form's elements; its length in ondes_length().
+/// The state of the form's elements (ondes::web::state); its length in ondes_length().
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_state(int id) {
     numbers.clear();
-    if (ondes::Form* f = form(id)) ondes::web::state(*f, numbers);
+    if (ondes::Form* f = form(id)) {
+        ondes::web::ElementState& e = *program->presenter.elements(id);
+        e.revision(*f);
+        numbers.assign(e.values().begin(), e.values().end());
+    }
     return numbers.data();
 }
 
@@ -95,6 +100,77 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_changes(int id, int frame, int wi
         }
     }
     return numbers.data();
+}
+
+// ---- A frame's canvas repainted in the program's memory (compositor.h) ----
+
+namespace {
+ondes::web::Blending blending;
+ondes::web::Container* container(int id, int frame) { return program ? program->presenter.container(id, frame) : nullptr; }
+}  // namespace
+
+/// Where the page writes the browser's blending, measured once.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* ondes_blending() { return blending.data(); }
+
+/// A frame's canvas of w x h device pixels at that place and scale (compositor.h); where the
+/// page writes its background, or null.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* ondes_raster_begin(int id, int frame, int w, int h, int baseX, int baseY, int devX, int devY,
+                                                       double k) {
+    auto* c = container(id, frame);
+    if (!c) return nullptr;
+    c->raster.begin(w, h, {baseX, baseY, devX, devY, k});
+    return c->raster.background();
+}
+
+/// The page painted the canvas itself: the next repaint makes all of it.
+EMSCRIPTEN_KEEPALIVE void ondes_raster_stale(int id, int frame) {
+    if (auto* c = container(id, frame)) c->raster.stale();
+}
+
+/// Repaints what changed in a frame in memory: 0 nothing to put, 1 ondes_raster_box() to put
+/// from ondes_raster_image(), 2 a marker's picture is wanted first (ondes_raster_wanted), 3
+/// the canvas must paint it.
+EMSCRIPTEN_KEEPALIVE int ondes_raster_repaint(int id, int frame) {
+    auto* c = container(id, frame);
+    if (!c) return 3;
+    c->ops.clear();
+    ondes::web::paintList(c->drawn, c->ops);
+    using R = ondes::web::Compositor::Result;
+    switch (c->raster.repaint(blending, c->ops)) {
+        case R::nothing: return 0;
+        case R::painted: return 1;
+        case R::sprite: return 2;
+        case R::cannot: return 3;
+    }
+    return 3;
+}
+
+/// The round marker whose picture is wanted: its operation in the last drawing.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_raster_wanted(int id, int frame) {
+    auto* c = container(id, frame);
+    return c && c->raster.missingOp() >= 0 ? c->ops.data() + c->raster.missingOp() : nullptr;
+}
+
+/// Where the page writes that picture: w x h premultiplied RGBA, `margin` design pixels out.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* ondes_raster_sprite(int id, int frame, int w, int h, int margin) {
+    auto* c = container(id, frame);
+    return c ? c->raster.sprite(w, h, margin) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* ondes_raster_image(int id, int frame) {
+    auto* c = container(id, frame);
+    return c ? c->raster.image() : nullptr;
+}
+
+/// What the last repaint made: left, top, right, bottom, in device pixels.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_raster_box(int id, int frame) {
+    static std::int32_t box[4];
+    const ondes::PixelBox b = container(id, frame) ? container(id, frame)->raster.box() : ondes::PixelBox{};
+    box[0] = b.left;
+    box[1] = b.top;
+    box[2] = b.right;
+    box[3] = b.bottom;
+    return box;
 }
 
 /// A label's caption as it shows now.

@@ -237,4 +237,18 @@ std::uint64_t stateRevision(const Form& form) {
     return r;
 }
 
+std::uint64_t ElementState::revision(const Form& form) {
+    const std::uint64_t seen = stateRevision(form);
+    if (taken_ && seen == seen_) return revision_;
+    seen_ = seen;
+    fresh_.clear();
+    state(form, fresh_);
+    if (!taken_ || fresh_ != values_) {
+        std::swap(values_, fresh_);
+        ++revision_;
+    }
+    taken_ = true;
+    return revision_;
+}
+
 }  // namespace ondes::web

@@ -28,4 +28,19 @@ std::string shownCaption(const std::string& caption, const Font& f);
 /// Moves whenever something `state` reports may have changed.
 std::uint64_t stateRevision(const Form& form);
 
+/// The elements' state of one form as the page last took it: its revision moves only when
+/// that state really changed, so that a step which only moves markers (and so the paint
+/// revision of a frame holding labels) costs the page nothing.
+class ElementState {
+public:
+    /// The state's own revision, looked at afresh when `stateRevision` moved.
+    std::uint64_t revision(const Form& form);
+    const std::vector<std::int32_t>& values() const { return values_; }
+
+private:
+    std::uint64_t seen_ = 0, revision_ = 0;
+    bool taken_ = false;
+    std::vector<std::int32_t> values_, fresh_;
+};
+
 }  // namespace ondes::web

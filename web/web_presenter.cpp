@@ -12,7 +12,7 @@ namespace {
 int lastId = 0;
 }  // namespace
 
-void WebPresenter::loaded(Form& form) { loaded_.push_back({++lastId, &form, {}, {}}); }
+void WebPresenter::loaded(Form& form) { loaded_.push_back({++lastId, &form, {}, {}, {}}); }
 
 void WebPresenter::shown(Form& form) {
     const int id = idOf(form);
@@ -44,6 +44,11 @@ int WebPresenter::idOf(const Form& form) const {
     return it == loaded_.end() ? 0 : it->id;
 }
 
+ElementState* WebPresenter::elements(int id) {
+    Entry* e = entry(id);
+    return e ? &e->elements : nullptr;
+}
+
 Container* WebPresenter::container(int id, int index) {
     Entry* e = entry(id);
     if (!e) return nullptr;
@@ -57,8 +62,7 @@ Container* WebPresenter::container(int id, int index) {
         if (c.kind() != Kind::Frame) return nullptr;
         frame = &static_cast<const Frame&>(c);
     }
-    std::vector<const Control*> drawn = drawnIn(*e->form, frame);
-    e->containers.push_back(std::make_unique<Container>(Container{frame, drawn, ChangeTracker(drawn)}));
+    e->containers.push_back(std::make_unique<Container>(frame, drawnIn(*e->form, frame)));
     e->indices.push_back(index);
     return e->containers.back().get();
 }

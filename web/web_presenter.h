@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "compositor.h"
+#include "scene.h"
 #include "screen/change_tracker.h"
 #include "screen/toolkit.h"
 
@@ -20,9 +23,12 @@ inline constexpr Size designDisplay{12000, 9000};
 
 /// What a container draws on its canvas, and what changed there since the last look.
 struct Container {
+    Container(const Frame* f, std::vector<const Control*> d) : frame(f), drawn(std::move(d)), changes(drawn) {}
     const Frame* frame;  ///< nullptr: the form itself
     std::vector<const Control*> drawn;
     ChangeTracker changes;
+    Compositor raster;               ///< its canvas in memory, where the page repaints it so
+    std::vector<std::int32_t> ops;   ///< the drawing `raster` last repainted
 };
 
 class WebPresenter final : public Presenter {
@@ -41,6 +47,8 @@ public:
     /// The container of a loaded form: the frame at that index of its controls, or the form
     /// itself for -1; nullptr for anything else.
     Container* container(int id, int index);
+    /// The elements' state of a loaded form, as the page last took it; nullptr for any other.
+    ElementState* elements(int id);
 
 private:
     struct Entry {
@@ -48,6 +56,7 @@ private:
         Form* form;
         std::vector<std::unique_ptr<Container>> containers;  // made when first asked for
         std::vector<int> indices;                            // of each, in the form's controls
+        ElementState elements;
     };
     Entry* entry(int id);
     std::vector<Entry> loaded_;

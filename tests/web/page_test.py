@@ -455,6 +455,9 @@ class Pictures(PageTest):
             b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "s", "code": "KeyS", "windowsVirtualKeyCode": 83,
                                               "modifiers": 2})
             self.wait_for(lambda: os.path.exists(os.path.join(folder, again)), "the download of " + again)
+            # The file is there before the browser has let go of its folder: a busy machine
+            # still has the partial download beside it.
+            self.wait_for(lambda: not any(n.endswith(".crdownload") for n in os.listdir(folder)), "the downloads to end")
         self.assert_clean()
 
 

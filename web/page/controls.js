@@ -323,6 +323,7 @@ Ondes.FormView = class {
       k.dirty = true;
       k.whole = true;
       k.under = k.image = null;  // the still background, at this size
+      k.canvasOnly = false;
     }
   }
 
@@ -334,8 +335,15 @@ Ondes.FormView = class {
     for (const k of this.canvases) {
       if (!k.dirty) continue;
       k.dirty = false;
-      const size = k.index < 0 ? [this.d.w, this.d.h] : this.controls.get(k.index).box.slice(2);
-      const at = m._ondes_changes(this.id, k.index, size[0], size[1]) >> 2, n = m._ondes_length();
+      const e = k.index < 0 ? null : this.controls.get(k.index);
+      if (e && !k.whole && !k.canvasOnly) {
+        if (this.paintInMemory(k, e, k.canvas.getContext("2d"))) continue;
+        // Not here: the canvas paints all of it once, then what changed, as the program says.
+        k.canvasOnly = k.whole = true;
+      }
+      const size = e ? e.box : [0, 0, this.d.w, this.d.h];
+      const at = m._ondes_changes(this.id, k.index, size[2], size[3]) >> 2, n = m._ondes_length();
+      if (!k.whole && n === 0) continue;
       let parts = m.HEAP32.slice(at, at + n);
       if (parts.length > 4 * 16) {
         // Many parts (markers moving all along a frame): one box around them clips faster.
@@ -348,7 +356,7 @@ Ondes.FormView = class {
         }
         parts = all;
       }
-      if (!k.whole && parts.length === 0) continue;
+      if (e) m._ondes_raster_stale(this.id, k.index);
       this.paintCanvas(k, k.canvas.getContext("2d"), this.layout, k.whole ? null : parts);
       k.whole = false;
     }
@@ -362,7 +370,6 @@ Ondes.FormView = class {
       const e = k.index < 0 ? null : this.controls.get(k.index);
       const baseX = e ? e.absX : 0, baseY = e ? e.absY : 0;
       const devX = e ? e.device.x : 0, devY = e ? e.device.y : 0, q = layout.k;
-      if (e && layout === this.layout && this.paintInMemory(k, e, ctx, parts)) return;
       ctx.save();
       ctx.beginPath();
       for (let i = 0; i < parts.length; i += 4) {
@@ -388,12 +395,12 @@ Ondes.FormView = class {
       Ondes.paintFrameUnder(ctx, layout, Object.assign({box: e.box}, e.c), device.x, device.y, fill));
   }
 
-  /// Repaints a frame's changed parts through the page's own memory (one box around them),
-  /// as the canvas would paint them; false where it cannot.
-  paintInMemory(k, e, ctx, parts) {
-    const layout = this.layout, q = layout.k, raster = this.page.raster, painter = this.page.painter;
-    const w = k.canvas.width, h = k.canvas.height;
-    if (w === 0 || h === 0) return false;
+  /// Repaints what changed in a frame in the program's own memory, as the canvas would paint
+  /// it, and puts it on the canvas in one call; false, having put nothing, where it cannot.
+  paintInMemory(k, e, ctx) {
+    const layout = this.layout, raster = this.page.raster, painter = this.page.painter, m = this.page.m;
+    const w = k.canvas.width, h = k.canvas.height, id = this.id, index = k.index;
+    if (w === 0 || h === 0 || !raster.handOver(m)) return false;
     if (!k.under) {
       // What lies under the frame's controls, painted once for this layout.
       const c = document.createElement("canvas");
@@ -402,20 +409,33 @@ Ondes.FormView = class {
       const under = c.getContext("2d", {willReadFrequently: true});
       painter.paint(under, layout, e.absX, e.absY, e.device.x, e.device.y, [], (fill) =>
         Ondes.paintFrameUnder(under, layout, Object.assign({box: e.box}, e.c), e.device.x, e.device.y, fill));
-      k.under = under.getImageData(0, 0, w, h);
-      k.image = new ImageData(w, h);
+      const back = m._ondes_raster_begin(id, index, w, h, e.absX, e.absY, e.device.x, e.device.y, layout.k);
+      if (!back) return false;
+      m.HEAPU8.set(under.getImageData(0, 0, w, h).data, back);
+      k.under = true;
+      k.image = null;
     }
-    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-    for (let i = 0; i < parts.length; i += 4) {
-      x0 = Math.min(x0, Math.round((e.absX + parts[i]) * q) - e.device.x);
-      y0 = Math.min(y0, Math.round((e.absY + parts[i + 1]) * q) - e.device.y);
-      x1 = Math.max(x1, Math.round((e.absX + parts[i + 2]) * q) - e.device.x);
-      y1 = Math.max(y1, Math.round((e.absY + parts[i + 3]) * q) - e.device.y);
+    let result = m._ondes_raster_repaint(id, index);
+    while (result === 2) {
+      // A look not seen yet at this scale: its picture, as the browser draws it.
+      const sprite = painter.sprite(m.HEAP32, m._ondes_raster_wanted(id, index) >> 2, layout.k);
+      const p = raster.picture(sprite.canvas);
+      if (!p) return false;
+      m.HEAPU8.set(p.rgba, m._ondes_raster_sprite(id, index, p.w, p.h, sprite.margin));
+      result = m._ondes_raster_repaint(id, index);
     }
-    const m = this.page.m;
-    const at = m._ondes_paint(this.id, k.index) >> 2, n = m._ondes_length();
-    return raster.paint(ctx, k.image, k.under, painter, layout, e.absX, e.absY, e.device.x, e.device.y,
-                        m.HEAP32.subarray(at, at + n), x0, y0, x1, y1);
+    if (result !== 0 && result !== 1) return false;
+    raster.repaints++;
+    if (result === 0) return true;
+    // The pixels stay in the program's memory; a view of them is made again only when that
+    // memory has grown.
+    if (!k.image || k.image.data.buffer !== m.HEAPU8.buffer) {
+      k.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._ondes_raster_image(id, index), w * h * 4), w, h);
+    }
+    const box = m._ondes_raster_box(id, index) >> 2, heap = m.HEAP32;
+    const x0 = heap[box], y0 = heap[box + 1];
+    ctx.putImageData(k.image, 0, 0, x0, y0, heap[box + 2] - x0, heap[box + 3] - y0);
+    return true;
   }
 
   /// The frame's picture as the desktop saves it: its design size, one pixel a design pixel,

@@ -1,0 +1,231 @@
+#include "compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "paint_list.h"
+
+namespace ondes::web {
+
+namespace {
+
+// As the page's Math.round: the nearest whole number, halves upwards.
+int rounded(double v) {
+    const double whole = std::floor(v);
+    return static_cast<int>(v - whole >= 0.5 ? whole + 1 : whole);
+}
+
+// 0xRRGGBB as a little-endian RGBA word, opaque.
+std::uint32_t opaque(std::int32_t rgb) {
+    const auto c = static_cast<std::uint32_t>(rgb);
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+constexpr int fillSize = 6, roundSize = 11;
+
+}  // namespace
+
+void Compositor::begin(int w, int h, const Placement& at) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (!(at.k == at_.k)) looks_.clear();
+    at_ = at;
+    width_ = w;
+    height_ = h;
+    columns_ = (w + cell - 1) / cell;
+    rows_ = (h + cell - 1) / cell;
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+    const auto n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    background_.assign(n, 0xFF000000u);
+    image_.assign(n, 0xFF000000u);
+    mirrors_ = false;
+    given_out_ = false;
+}
+
+std::uint32_t* Compositor::sprite(int w, int h, int margin) {
+    wanted_.w = std::max(0, w);
+    wanted_.h = std::max(0, h);
+    wanted_.margin = margin;
+    given_.assign(static_cast<std::size_t>(wanted_.w) * static_cast<std::size_t>(wanted_.h), 0);
+    given_out_ = true;
+    return given_.data();
+}
+
+int Compositor::look(const std::int32_t* op) {
+    const auto same = [op](const Look& l) { return std::equal(l.op.begin(), l.op.end(), op + 3); };
+    if (last_ < looks_.size() && same(looks_[last_])) return static_cast<int>(last_);
+    for (std::size_t i = 0; i < looks_.size(); ++i) {
+        if (same(looks_[i])) {
+            last_ = i;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Compositor::mark(const PixelBox& box) {
+    const PixelBox b = meeting(box, {0, 0, width_, height_});
+    if (b.empty()) return;
+    for (int row = b.top / cell; row <= (b.bottom - 1) / cell; ++row) {
+        std::fill_n(cells_.begin() + row * columns_ + b.left / cell, (b.right - 1) / cell - b.left / cell + 1, 1);
+    }
+}
+
+Compositor::Result Compositor::repaint(const Blending& blending, const std::vector<std::int32_t>& ops) {
+    if (std::exchange(given_out_, false)) {
+        // The picture the page drew: only the pixels it covers are kept.
+        Look l = wanted_;
+        for (int y = 0; y < l.h; ++y) {
+            for (int x = 0; x < l.w; ++x) {
+                const std::uint32_t p = given_[static_cast<std::size_t>(y * l.w + x)];
+                const auto a = static_cast<std::uint8_t>(p >> 24);
+                if (a == 0) continue;
+                l.dx.push_back(x);
+                l.dy.push_back(y);
+                l.word.push_back(0xFF000000u | (p & 0xFFFFFFu));
+                l.alpha.push_back(a);
+            }
+        }
+        l.offset.resize(l.word.size());
+        if (looks_.size() >= 512) {  // a few looks per screen: never many
+            looks_.clear();
+            mirrors_ = false;  // the looks of `shown_` are gone
+        }
+        looks_.push_back(std::move(l));
+    }
+    // Every operation where it lands, and every marker's picture: until then nothing is laid.
+    const Placement& at = at_;
+    const auto device = [&](int design, int base, int dev) { return rounded(static_cast<double>(base + design) * at.k) - dev; };
+    placed_.clear();
+    for (std::size_t i = 0; i < ops.size();) {
+        const std::int32_t* op = &ops[i];
+        if (op[0] == Op::fill && i + fillSize <= ops.size()) {
+            i += fillSize;
+            if (op[3] <= 0 || op[4] <= 0) continue;
+            const PixelBox b{device(op[1], at.baseX, at.devX), device(op[2], at.baseY, at.devY), device(op[1] + op[3], at.baseX, at.devX),
+                             device(op[2] + op[4], at.baseY, at.devY)};
+            if (!b.empty()) placed_.push_back({b, -1, opaque(op[5])});
+        } else if (op[0] == Op::round && i + roundSize <= ops.size()) {
+            const int l = look(op);
+            if (l < 0) {
+                wanted_ = Look{};
+                std::copy(op + 3, op + roundSize, wanted_.op.begin());
+                missing_ = static_cast<int>(i);
+                return Result::sprite;
+            }
+            i += roundSize;
+            const Look& look = looks_[static_cast<std::size_t>(l)];
+            const int x = device(op[1] - look.margin, at.baseX, at.devX), y = device(op[2] - look.margin, at.baseY, at.devY);
+            placed_.push_back({{x, y, x + look.w, y + look.h}, l, 0});
+        } else {
+            mirrors_ = false;
+            return Result::cannot;
+        }
+    }
+    // What is made again: the old and new places of what changed.
+    std::fill(cells_.begin(), cells_.end(), 0);
+    if (!mirrors_) {
+        mark({0, 0, width_, height_});
+    } else {
+        for (std::size_t i = 0; i < std::max(placed_.size(), shown_.size()); ++i) {
+            const bool was = i < shown_.size(), is = i < placed_.size();
+            if (was && is && placed_[i] == shown_[i]) continue;
+            if (was) mark(shown_[i].box);
+            if (is) mark(placed_[i].box);
+        }
+    }
+    std::swap(placed_, shown_);
+    mirrors_ = true;
+    // The background under them, a run of cells along each row of cells at a time.
+    box_ = {};
+    const int W = width_;
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_;) {
+            if (!cells_[static_cast<std::size_t>(row * columns_ + column)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns_ && cells_[static_cast<std::size_t>(row * columns_ + column)]) ++column;
+            const PixelBox run{first * cell, row * cell, std::min(W, column * cell), std::min(height_, (row + 1) * cell)};
+            for (int y = run.top; y < run.bottom; ++y) {
+                std::memcpy(&image_[static_cast<std::size_t>(y * W + run.left)], &background_[static_cast<std::size_t>(y * W + run.left)],
+                            static_cast<std::size_t>(run.width()) * 4);
+            }
+            box_ = united(box_, run);
+        }
+    }
+    if (box_.empty()) return Result::nothing;
+    for (const Placed& p : shown_) {
+        if (!meeting(p.box, box_).empty()) lay(blending, p);
+    }
+    return Result::painted;
+}
+
+void Compositor::lay(const Blending& blending, const Placed& p) {
+    const int W = width_;
+    std::uint32_t* image = image_.data();
+    const PixelBox b = meeting(p.box, {0, 0, width_, height_});
+    if (b.empty()) return;
+    // Whether every cell it lies in is made again.
+    bool whole = true, any = false;
+    for (int row = b.top / cell; row <= (b.bottom - 1) / cell; ++row) {
+        for (int column = b.left / cell; column <= (b.right - 1) / cell; ++column) {
+            const bool d = cells_[static_cast<std::size_t>(row * columns_ + column)] != 0;
+            whole = whole && d;
+            any = any || d;
+        }
+    }
+    if (!any) return;
+    if (p.look < 0) {
+        for (int y = b.top; y < b.bottom; ++y) {
+            std::uint32_t* line = image + y * W;
+            if (whole) {
+                std::fill(line + b.left, line + b.right, p.word);
+                continue;
+            }
+            for (int x = b.left; x < b.right; ++x) {
+                if (dirty(x, y)) line[x] = p.word;
+            }
+        }
+        return;
+    }
+    Look& l = looks_[static_cast<std::size_t>(p.look)];
+    const std::size_t n = l.word.size();
+    const std::uint8_t* alpha = l.alpha.data();
+    const std::uint32_t* word = l.word.data();
+    const auto blend = [&](std::uint32_t& d, std::size_t j) {
+        const unsigned a = alpha[j];
+        if (a == 255) {
+            d = word[j];
+            return;
+        }
+        const std::uint8_t* row = blending.data() + a * 256;
+        const std::uint32_t s = word[j];
+        const unsigned red = (s & 0xFFu) + row[d & 0xFFu];
+        const unsigned green = ((s >> 8) & 0xFFu) + row[(d >> 8) & 0xFFu];
+        const unsigned blue = ((s >> 16) & 0xFFu) + row[(d >> 16) & 0xFFu];
+        d = 0xFF000000u | (std::min(blue, 255u) << 16) | (std::min(green, 255u) << 8) | std::min(red, 255u);
+    };
+    if (whole && b == p.box) {
+        // All of it on the canvas and made again, as nearly every moving marker is: only the
+        // pixels it covers, at offsets worked out once for this width.
+        if (l.rowWidth != W) {
+            for (std::size_t j = 0; j < n; ++j) l.offset[j] = l.dy[j] * W + l.dx[j];
+            l.rowWidth = W;
+        }
+        std::uint32_t* base = image + b.top * W + b.left;
+        const std::int32_t* offset = l.offset.data();
+        for (std::size_t j = 0; j < n; ++j) blend(base[offset[j]], j);
+        return;
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        const int x = p.box.left + l.dx[j], y = p.box.top + l.dy[j];
+        if (x < 0 || x >= W || y < 0 || y >= height_ || !dirty(x, y)) continue;
+        blend(image[y * W + x], j);
+    }
+}
+
+}  // namespace ondes::web
