@@ -185,6 +185,14 @@ class Browser:
 
     # ---- Pictures ----
 
+    def shown(self, x, y, width, height):
+        """What Chromium shows of the tab in that box (CSS pixels), at the device's density."""
+        self.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        shot = self.page("Page.captureScreenshot", {"format": "png", "fromSurface": True, "captureBeyondViewport": False,
+                                                    "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})
+        from PIL import Image
+        return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
     def png(self, data_url):
         from PIL import Image
         return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")

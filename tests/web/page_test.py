@@ -269,26 +269,51 @@ class Pictures(PageTest):
         t = max(0, min(1, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / (length * length)))
         return math.hypot(x - x1 - t * (x2 - x1), y - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5 / k
 
-    def compare(self, screen, steps, speed, folder, view=0, ratio=1):
-        from PIL import Image, ImageChops
+    def frame_shown(self, name="Frame1"):
+        """What the browser shows where the design puts the frame, in device pixels: not the
+        canvas's own store, so that a paint that never reached the screen, or a canvas in the
+        wrong place, shows. Where the design lays another control over the frame (a label, the
+        next frame by a pixel), the frame's own picture is taken from its canvas: what the
+        desktop's picture of the frame shows there."""
         b = self.browser
-        self.open(screen)
+        place = b.evaluate(
+            "(() => { const v = Ondes.page.view, l = v.layout, e = v.find(%s), r = l.ratio;"
+            " const x = (l.originX + e.device.x) / r, y = (l.originY + e.device.y) / r, over = [];"
+            " for (const el of document.querySelectorAll('#stage .placed')) {"
+            "   if (el === e.el || el === e.canvas || el.contains(e.el) || !el.getClientRects().length) continue;"
+            "   if (!(e.el.compareDocumentPosition(el) & Node.DOCUMENT_POSITION_FOLLOWING)) continue;"
+            "   const b = el.getBoundingClientRect();"
+            "   over.push([Math.floor((b.left - x) * r), Math.floor((b.top - y) * r), Math.ceil((b.right - x) * r), Math.ceil((b.bottom - y) * r)]); }"
+            " return {box: [x, y, e.device.w / r, e.device.h / r], over}; })()" % json.dumps(name))
+        shown = b.shown(*place["box"])
+        store = b.png(b.evaluate("Ondes.testing.canvas(%s)" % json.dumps(name)))
+        for x0, y0, x1, y1 in place["over"]:
+            box = (max(0, x0), max(0, y0), min(shown.width, x1), min(shown.height, y1))
+            if box[0] < box[2] and box[1] < box[3]:
+                shown.paste(store.crop(box), box)
+        return shown
+
+    def step_and_show(self, screen, steps, speed, view=0):
+        b = self.browser
         b.evaluate("Ondes.testing.setSpeed(%d)" % speed)
         if view:
             b.evaluate("Ondes.testing.click('Option%d')" % view)
         # Painted after every step: what the picture shows is made of the parts that changed.
         b.evaluate("Ondes.testing.paint(); for (let i = 0; i < %d; ++i) { Ondes.testing.click(%s); Ondes.testing.paint(); } 0"
                    % (steps, json.dumps(step_button(screen))))
-        web = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
-        path = os.path.join(folder, "%s-%d-%d-%d-%d.png" % (screen, steps, speed, view, ratio))
-        desktop_picture(screen, steps, speed, path, view, web.size if ratio != 1 else None)
-        desktop = Image.open(path).convert("RGB")
-        self.assertEqual(web.size, desktop.size)
-        parts = b.evaluate("Ondes.testing.smoothParts('Frame1')")
+        return self.frame_shown()
+
+    def fault(self, web, desktop, ratio=1):
+        """Where the frame shown differs from the desktop's picture beyond anti-aliasing, or
+        None; and how many pixels differ."""
+        from PIL import ImageChops
+        if web.size != desktop.size:
+            return "sizes %s and %s" % (web.size, desktop.size), 0
+        parts = self.browser.evaluate("Ondes.testing.smoothParts('Frame1')")
         difference = ImageChops.difference(web, desktop)
         box = difference.getbbox()
         if box is None:
-            return 0
+            return None, 0
         pixels = difference.load()
         differing = 0
         for y in range(box[1], box[3]):
@@ -299,8 +324,20 @@ class Pictures(PageTest):
                 differing += 1
                 smooth = (any(self.rim(x, y, r, ratio) for r in parts["rounds"]) or
                           any(self.near_line(x, y, l, ratio) for l in parts["lines"]))
-                self.assertTrue(smooth, "%s: pixel %d,%d differs by %d away from any rim" % (screen, x, y, d))
-                self.assertLessEqual(d, self.TOLERANCE, "%s: pixel %d,%d on a rim" % (screen, x, y))
+                if not smooth:
+                    return "pixel %d,%d differs by %d away from any rim" % (x, y, d), differing
+                if d > self.TOLERANCE:
+                    return "pixel %d,%d on a rim differs by %d" % (x, y, d), differing
+        return None, differing
+
+    def compare(self, screen, steps, speed, folder, view=0, ratio=1):
+        from PIL import Image
+        self.open(screen)
+        web = self.step_and_show(screen, steps, speed, view)
+        path = os.path.join(folder, "%s-%d-%d-%d-%d.png" % (screen, steps, speed, view, ratio))
+        desktop_picture(screen, steps, speed, path, view, web.size if ratio != 1 else None)
+        fault, differing = self.fault(web, Image.open(path).convert("RGB"), ratio)
+        self.assertIsNone(fault, screen)
         return differing
 
     def test_every_screen_as_the_desktop_draws_it(self):
@@ -353,21 +390,33 @@ class Pictures(PageTest):
                 b.resize(800, 600, 1)
         self.assert_clean()
 
-    def test_a_fault_in_the_drawing_is_caught(self):
-        # A marker drawn one pixel off is no anti-aliasing difference.
+    def test_a_fault_in_what_is_shown_is_caught(self):
+        # A marker drawn one pixel off is no anti-aliasing difference; nor is a frame whose
+        # repaint never reached the screen, or a canvas one pixel from its place.
+        from PIL import Image
         b = self.browser
-        with tempfile.TemporaryDirectory() as folder:
-            self.open("Form2")
-            b.evaluate("""(() => { const paint = Ondes.Painter.prototype.paint;
+        faults = (
+            ("drawn one pixel off", """(() => { const paint = Ondes.Painter.prototype.paint;
                 Ondes.Painter.prototype.paint = function (ctx, layout, baseX, baseY, devX, devY, ops, under) {
-                  return paint.call(this, ctx, layout, baseX + 1, baseY, devX, devY, ops, under); }; })()""")
-            b.evaluate("Ondes.testing.setSpeed(50); for (let i = 0; i < 7; ++i) Ondes.testing.click('Cmd_pasàpas'); 0")
-            b.evaluate("Ondes.page.view.place(Ondes.page.view.layout); Ondes.testing.paint()")
-            web = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
-            path = os.path.join(folder, "shifted.png")
+                  return paint.call(this, ctx, layout, baseX + 1, baseY, devX, devY, ops, under); };
+                Ondes.page.view.canvases.forEach((k) => { k.canvasOnly = true; }); })()"""),
+            ("a repaint left out", """(() => { const k = Ondes.page.view.canvases.find((c) => c.c && c.c.name === 'Frame1');
+                const ctx = k.canvas.getContext('2d'); ctx.putImageData = () => {}; })()"""),
+            ("the canvas one pixel off", """(() => { const k = Ondes.page.view.canvases.find((c) => c.c && c.c.name === 'Frame1');
+                k.canvas.style.transform = 'translateX(' + 1 / devicePixelRatio + 'px)'; })()"""),
+        )
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Form2.png")
             desktop_picture("Form2", 7, 50, path)
-            from PIL import Image, ImageChops
-            self.assertIsNotNone(ImageChops.difference(web, Image.open(path).convert("RGB")).getbbox())
+            desktop = Image.open(path).convert("RGB")
+            self.open("Form2")
+            self.assertEqual(self.fault(self.step_and_show("Form2", 7, 50), desktop)[0], None)
+            for what, fault in faults:
+                with self.subTest(fault=what):
+                    self.open("Form2")
+                    b.evaluate("Ondes.testing.paint(); 0")
+                    b.evaluate(fault)
+                    self.assertIsNotNone(self.fault(self.step_and_show("Form2", 7, 50), desktop)[0])
 
     def test_the_menu_of_the_frame_switches_the_measures_and_exports_the_data(self):
         b = self.browser
