@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pixels.h"
+#include "screen/pixel_rules.h"
 
 namespace ondes::qt {
 
@@ -11,15 +12,13 @@ QColor toQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 
 QFont toQFont(const Font& f) {
     QFont q(QStringLiteral("Liberation Sans"));
-    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 20 / twipsPerPixel))));
+    q.setPixelSize(fontPixels(f, twipsPerPixel));
     q.setBold(f.bold);
     return q;
 }
 
 QString shownCaption(const std::string& caption, const Font& f) {
-    QString s = QString::fromStdString(caption);
-    if (f.symbol) s.replace(QLatin1Char('l'), QChar(0x03BB));
-    return s;
+    return QString::fromStdString(captionText(caption, f));
 }
 
 }  // namespace ondes::qt

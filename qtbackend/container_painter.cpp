@@ -6,39 +6,18 @@
 #include "colours_fonts.h"
 #include "marker_pictures.h"
 #include "pixels.h"
+#include "screen/pixel_rules.h"
 
 namespace ondes::qt {
 
 namespace {
 
-// A rectangle's outline and fill, in whole pixels: a solid border is centred on the outline;
-// inside, it stays within the box.
-void paintBox(Canvas& p, const QRect& box, int bw, bool inside, const QColor& border, const QColor* fill) {
-    const QRect outer = inside ? box : box.adjusted(-(bw / 2), -(bw / 2), bw / 2, bw / 2);
-    const QRect inner = outer.adjusted(bw, bw, -bw, -bw);
-    if (!inner.isValid()) {  // thinner than its border, like a layer's bar: all outline
-        p.fill(outer, border);
-    } else if (fill) {
-        p.fill(outer, border);
-        p.fill(inner, *fill);
-    } else {  // transparent: the four sides only
-        p.fill(QRect(outer.left(), outer.top(), outer.width(), bw), border);
-        p.fill(QRect(outer.left(), inner.bottom() + 1, outer.width(), bw), border);
-        p.fill(QRect(outer.left(), inner.top(), bw, inner.height()), border);
-        p.fill(QRect(inner.right() + 1, inner.top(), bw, inner.height()), border);
-    }
-}
-
 void paintShape(Canvas& p, const ShapeLook& s) {
     const QRect box = toQRect(s.box);
-    if (!s.stroke.empty()) {  // thinner than its border: all outline
-        p.fill(toQRect(s.stroke), toQColor(s.borderColor));
-        return;
-    }
-    if (straightEdged(s.shape)) {
-        // Straight edges need no sprite: two or four plain fills.
-        const QColor fill = toQColor(s.backColor);
-        paintBox(p, box, s.borderWidth, s.borderStyle == 6, toQColor(s.borderColor), s.backStyle == 1 ? &fill : nullptr);
+    if (!s.stroke.empty() || straightEdged(s.shape)) {
+        // Straight edges need no sprite: a few plain fills.
+        Fill fills[5];
+        for (int i = 0, n = boxFills(s, fills); i < n; ++i) p.fill(toQRect(fills[i].box), toQColor(fills[i].colour));
         return;
     }
     const MarkerKey key{s.shape, box.width(), box.height(), s.backStyle, s.borderStyle,
@@ -57,19 +36,13 @@ void paintShape(Canvas& p, const ShapeLook& s) {
 
 void paintLine(Canvas& c, const LineLook& l) {
     const QPoint a(l.from.x, l.from.y), b(l.to.x, l.to.y);
-    const int w = l.width;
     const QColor colour = toQColor(l.colour);
-    // Level and upright lines are plain fills of the pixels a flat-capped pen covers: from
-    // the first end up to the last, not including it, w wide with w / 2 of it before the line.
-    if (!c.vector() && a != b && (a.y() == b.y() || a.x() == b.x())) {
-        if (a.y() == b.y()) {
-            c.fillStroke(QRect(std::min(a.x(), b.x()), a.y() - w / 2, std::abs(b.x() - a.x()), w), true, colour);
-        } else {
-            c.fillStroke(QRect(a.x() - w / 2, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), false, colour);
-        }
+    // Level and upright lines are plain fills (a document keeps them as lines).
+    if (const PixelBox f = c.vector() ? PixelBox{} : straightLineFill(l); !f.empty()) {
+        c.fillStroke(toQRect(f), a.y() == b.y(), colour);
         return;
     }
-    QPen pen(colour, w);
+    QPen pen(colour, l.width);
     pen.setCapStyle(Qt::FlatCap);
     QPainter& p = c.painter();
     p.setPen(pen);

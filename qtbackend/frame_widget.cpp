@@ -24,6 +24,7 @@
 #include "picture_actions.h"
 #include "screen/data_table.h"
 #include "screen/experiment_screen.h"
+#include "screen/frame_menu.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
@@ -120,17 +121,11 @@ void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
         measures->setChecked(in.shown());
         measures->setShortcut(QKeySequence(Qt::Key_M));  // shown beside it, as a reminder
         QMenu* chrono = menu.addMenu(QStringLiteral("Chronophotographie"));
-        auto choice = [&](const QString& text, int instants, double interval) {
-            QAction* a = chrono->addAction(text);
+        for (const ChronoChoice& c : chronoChoices()) {
+            QAction* a = chrono->addAction(QString::fromStdString(c.text));
             a->setCheckable(true);
-            a->setChecked(in.chronoInstants() == instants && (instants == 0 || in.chronoInterval() == interval));
-            chronos.push_back({a, {instants, interval}});
-        };
-        choice(QStringLiteral("Aucune"), 0, 0);
-        for (int k : {2, 4, 6, 8}) {
-            for (double dt : {0.25, 0.5, 1.0}) {
-                choice(QStringLiteral("%1 instants, %2 s d'écart").arg(k).arg(QString::number(dt).replace(QLatin1Char('.'), QLatin1Char(','))), k, dt);
-            }
+            a->setChecked(c.current(in.chronoInstants(), in.chronoInterval()));
+            chronos.push_back({a, {c.instants, c.interval}});
         }
         help = menu.addAction(QStringLiteral("Touches et souris"));
         help->setShortcut(QKeySequence(Qt::Key_F1));

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "frame_widget.h"
+#include "screen/frame_menu.h"
 
 namespace ondes::qt {
 
@@ -98,13 +99,7 @@ QString saveFramePicture(QWidget& frame, const QString& path, QSize size) {
 }
 
 QString pictureName(const QString& caption, double clock) {
-    QString t = QString::number(clock, 'f', 3);
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));  // the French decimal comma
-    QString name = caption + QStringLiteral(" - t = ") + t;
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return name;
+    return QString::fromStdString(ondes::pictureName(caption.toStdString(), clock));
 }
 
 std::vector<QSize> pictureSizes(QSize frame, QSize display) {

@@ -12,6 +12,8 @@
 #include "scene.h"
 #include "screen/data_table.h"
 #include "screen/experiment_screen.h"
+#include "screen/frame_menu.h"
+#include "screen/pixel_rules.h"
 #include "web_presenter.h"
 
 namespace {
@@ -177,7 +179,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_raster_box(int id, int frame) {
 EMSCRIPTEN_KEEPALIVE const char* ondes_caption(int id, int index) {
     ondes::Control* c = control(id, index);
     text = c && c->kind() == ondes::Kind::Label
-               ? ondes::web::shownCaption(static_cast<ondes::Label*>(c)->caption(), static_cast<ondes::Label*>(c)->design().font)
+               ? ondes::captionText(static_cast<ondes::Label*>(c)->caption(), static_cast<ondes::Label*>(c)->design().font)
                : "";
     return text.c_str();
 }
@@ -244,21 +246,40 @@ EMSCRIPTEN_KEEPALIVE void ondes_set_chronophotograph(int id, int instants, doubl
     if (auto* s = screen(id)) program->toolkit.act(*s, [s, instants, interval] { s->instruments().setChronophotograph(instants, interval); });
 }
 
-EMSCRIPTEN_KEEPALIVE int ondes_chrono_instants(int id) {
-    auto* s = screen(id);
-    return s ? s->instruments().chronoInstants() : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE double ondes_chrono_interval(int id) {
-    auto* s = screen(id);
-    return s ? s->instruments().chronoInterval() : 0;
-}
 
 /// The markers' table now, as CSV for a spreadsheet (1) or as tab-separated text (0).
 EMSCRIPTEN_KEEPALIVE const char* ondes_data(int id, int csv) {
     auto* s = screen(id);
     text = !s ? std::string() : csv ? ondes::csvText(ondes::markerTable(*s)) : ondes::tabText(ondes::markerTable(*s));
     return text.c_str();
+}
+
+/// The name a picture of that caption and clock is saved under, as on the desktop.
+EMSCRIPTEN_KEEPALIVE const char* ondes_picture_name(const char* caption, double clock) {
+    text = ondes::pictureName(caption, clock);
+    return text.c_str();
+}
+
+/// The chronophotograph's choices, in the menu's order: how many, then each one's instants,
+/// interval and text, and whether it is the screen's setting now.
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_choices() { return static_cast<int>(ondes::chronoChoices().size()); }
+
+namespace {
+const ondes::ChronoChoice* chronoChoice(int i) {
+    const auto& all = ondes::chronoChoices();
+    return i >= 0 && static_cast<std::size_t>(i) < all.size() ? &all[static_cast<std::size_t>(i)] : nullptr;
+}
+}  // namespace
+
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_instants(int i) { return chronoChoice(i) ? chronoChoice(i)->instants : 0; }
+
+EMSCRIPTEN_KEEPALIVE double ondes_chrono_choice_interval(int i) { return chronoChoice(i) ? chronoChoice(i)->interval : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* ondes_chrono_choice_text(int i) { return chronoChoice(i) ? chronoChoice(i)->text.c_str() : ""; }
+
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_current(int id, int i) {
+    auto* s = screen(id);
+    return s && chronoChoice(i) && chronoChoice(i)->current(s->instruments().chronoInstants(), s->instruments().chronoInterval()) ? 1 : 0;
 }
 
 /// The simulation clock of an experiment screen, which names its pictures; 0 for any other form.

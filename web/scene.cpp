@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "paint_list.h"
+#include "screen/pixel_rules.h"
 #include "screen/pixels.h"
 
 namespace ondes::web {
@@ -90,35 +91,17 @@ bool shownAsElement(Kind k) {
            k == Kind::HScrollBar;
 }
 
-// What a caption shows: the symbol set's "l" is lambda.
-}  // namespace
-
-std::string shownCaption(const std::string& caption, const Font& f) {
-    if (!f.symbol) return caption;
-    std::string s;
-    for (char c : caption) {
-        if (c == 'l') {
-            s += "\xCE\xBB";
-        } else {
-            s += c;
-        }
-    }
-    return s;
-}
-
-namespace {
-
 std::string css(Colour c) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%06x", static_cast<unsigned>(rgb(c)));
     return buf;
 }
 
-// The classic faces all map to Liberation Sans; a point is 20 twips.
+// The classic faces all map to Liberation Sans.
 void font(Json& j, const Font& f) {
     j.key("font");
     j.open('{');
-    j.field("px", static_cast<long long>(std::max(1L, std::lround(f.size * 20 / PixelScale::designTwipsPerPixel))));
+    j.field("px", static_cast<long long>(fontPixels(f)));
     j.field("bold", f.bold);
     j.close('}');
 }
@@ -161,7 +144,7 @@ std::string describe(const Form& form, int id, Size display) {
         switch (c.kind()) {
             case Kind::Frame: {
                 const auto& d = static_cast<const Frame&>(c).design();
-                j.field("caption", shownCaption(d.caption, d.font));
+                j.field("caption", captionText(d.caption, d.font));
                 j.field("back", css(d.backColor));
                 j.field("fore", css(d.foreColor));
                 font(j, d.font);
@@ -174,7 +157,7 @@ std::string describe(const Form& form, int id, Size display) {
             }
             case Kind::Label: {
                 const auto& d = static_cast<const Label&>(c).design();
-                j.field("caption", shownCaption(static_cast<const Label&>(c).caption(), d.font));
+                j.field("caption", captionText(static_cast<const Label&>(c).caption(), d.font));
                 j.field("back", css(d.backColor));
                 j.field("fore", css(d.foreColor));
                 font(j, d.font);
@@ -182,7 +165,7 @@ std::string describe(const Form& form, int id, Size display) {
             }
             case Kind::CommandButton: {
                 const auto& d = static_cast<const CommandButton&>(c).design();
-                j.field("caption", shownCaption(d.caption, d.font));
+                j.field("caption", captionText(d.caption, d.font));
                 j.field("back", css(d.backColor));
                 font(j, d.font);
                 j.field("tab", static_cast<long long>(d.tabIndex));
@@ -190,7 +173,7 @@ std::string describe(const Form& form, int id, Size display) {
             }
             case Kind::OptionButton: {
                 const auto& d = static_cast<const OptionButton&>(c).design();
-                j.field("caption", shownCaption(d.caption, d.font));
+                j.field("caption", captionText(d.caption, d.font));
                 j.field("back", css(d.backColor));
                 j.field("fore", css(d.foreColor));
                 font(j, d.font);

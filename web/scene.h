@@ -22,9 +22,6 @@ std::string describe(const Form& form, int id, Size display);
 /// label's caption revision).
 void state(const Form& form, std::vector<std::int32_t>& out);
 
-/// What a caption shows: the symbol set's "l" is lambda.
-std::string shownCaption(const std::string& caption, const Font& f);
-
 /// Moves whenever something `state` reports may have changed.
 std::uint64_t stateRevision(const Form& form);
 

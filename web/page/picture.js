@@ -15,12 +15,9 @@ Ondes.download = function (blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 };
 
-/// "propagation - t = 1,25": the screen's caption and its clock, three decimals at most,
-/// with the French decimal comma.
+/// "propagation - t = 1,25": the screen's caption and its clock, named by the program's own rule.
 Ondes.pictureName = function (caption, clock) {
-  let t = clock.toFixed(3);
-  t = t.replace(/0+$/, "").replace(/\.$/, "").replace(".", ",");
-  return (caption + " - t = " + t).replace(/\//g, "-");
+  return Ondes.page.m.ccall("ondes_picture_name", "string", ["string", "number"], [caption, clock]);
 };
 
 Ondes.pictureMenu = {
@@ -69,16 +66,18 @@ Ondes.pictureMenu = {
     view.picture(frame.c.i).toBlob((blob) => Ondes.download(blob, name + ".png"), "image/png");
   },
 
-  /// The chronophotograph's choices: none, or 2 to 8 instants 0,25 to 1 s apart.
+  /// The chronophotograph's choices, as the program lists them.
   chronophotograph(page, view, x, y) {
-    const m = page.m, instants = m._ondes_chrono_instants(view.id), interval = m._ondes_chrono_interval(view.id);
-    const choices = [[0, 0]];
-    for (const k of [2, 4, 6, 8]) for (const dt of [0.25, 0.5, 1]) choices.push([k, dt]);
-    this.list(x, y, choices.map(([k, dt]) => ({
-      text: k === 0 ? "Aucune" : k + " instants, " + String(dt).replace(".", ",") + " s d'écart",
-      checked: instants === k && (k === 0 || interval === dt),
-      action: () => page.event(() => m._ondes_set_chronophotograph(view.id, k, dt)),
-    })));
+    const m = page.m, choices = [];
+    for (let i = 0, n = m._ondes_chrono_choices(); i < n; i++) {
+      const k = m._ondes_chrono_choice_instants(i), dt = m._ondes_chrono_choice_interval(i);
+      choices.push({
+        text: m.UTF8ToString(m._ondes_chrono_choice_text(i)),
+        checked: m._ondes_chrono_choice_current(view.id, i) === 1,
+        action: () => page.event(() => m._ondes_set_chronophotograph(view.id, k, dt)),
+      });
+    }
+    this.list(x, y, choices);
   },
 
   /// A menu of checkable choices at (x, y).
