@@ -336,8 +336,10 @@ Ondes.FormView = class {
       if (!k.dirty) continue;
       k.dirty = false;
       const e = k.index < 0 ? null : this.controls.get(k.index);
+      // Asked for once per canvas: the call costs microseconds a frame, even for the same context.
+      const ctx = k.ctx || (k.ctx = k.canvas.getContext("2d"));
       if (e && !k.whole && !k.canvasOnly) {
-        if (this.paintInMemory(k, e, k.canvas.getContext("2d"))) continue;
+        if (this.paintInMemory(k, e, ctx)) continue;
         // Not here: the canvas paints all of it once, then what changed, as the program says.
         k.canvasOnly = k.whole = true;
       }
@@ -357,7 +359,7 @@ Ondes.FormView = class {
         parts = all;
       }
       if (e) m._ondes_raster_stale(this.id, k.index);
-      this.paintCanvas(k, k.canvas.getContext("2d"), this.layout, k.whole ? null : parts);
+      this.paintCanvas(k, ctx, this.layout, k.whole ? null : parts);
       k.whole = false;
     }
   }
