@@ -61,8 +61,9 @@ QPoint formsOrigin() {
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form, Toolkit& toolkit, qreal scale)
-    : QWidget(nullptr), form_(&form), toolkit_(toolkit), painter_(windowlessIn(form, nullptr)), scale_{scale},
+FormWindow::FormWindow(Form& form, Toolkit& toolkit, Enlarging* enlarging)
+    : QWidget(nullptr), form_(&form), toolkit_(toolkit), enlarging_(enlarging), painter_(windowlessIn(form, nullptr)),
+      scale_{enlarging ? enlarging->scale() : 1.0},
       decoration_(knownDecoration) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (QScreen* s = formsScreen()) setScreen(s);  // so that a scale maps its place from that monitor's
@@ -282,6 +283,20 @@ void FormWindow::detach() {
 
 void FormWindow::setScale(qreal scale) {
     if (scale == scale_.scale) return;
+    const QScreen* monitor = screen();
+    if (form_ && isVisible() && !maximizing_ && !isMaximized() && monitor) {
+        // What the model says of its place, in twips at the new scale, so that it is placed
+        // where it stands now.
+        const QRect area = monitor->geometry();
+        const QRect outer = frameGeometry();
+        QRect placed = outer;
+        if (!outer.contains(area)) {
+            placed.setSize(WindowScale{scale}.place(pxRect({0, 0, form_->width(), form_->height()}), {}).size().boundedTo(area.size()));
+            placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() + 1 - placed.width()));
+            placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() + 1 - placed.height()));
+        }
+        form_->placedByUser(twipsOf(placed.translated(-formsOrigin()), scale));
+    }
     scale_.scale = scale;
     // Everything placed and drawn again.
     placedRevision_ = syncedRevision_ = ~std::uint64_t{0};
@@ -308,6 +323,10 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* e) {
+    if (enlarging_ && enlarging_->key(*this, *e)) {
+        e->accept();
+        return;
+    }
     static constexpr std::pair<int, Key> keys[] = {
         {Qt::Key_M, Key::M},           {Qt::Key_F1, Key::F1},         {Qt::Key_Escape, Key::Escape},
         {Qt::Key_PageDown, Key::PageDown}, {Qt::Key_PageUp, Key::PageUp}, {Qt::Key_B, Key::B},

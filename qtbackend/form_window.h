@@ -14,6 +14,7 @@
 
 #include "container_painter.h"
 #include "design_scale.h"
+#include "enlarging.h"
 #include "frame_widget.h"
 #include "screen/form.h"
 
@@ -25,8 +26,9 @@ namespace ondes::qt {
 
 class FormWindow final : public QWidget {
 public:
-    /// At `scale` logical pixels to each of the designs' pixels: see setScale.
-    FormWindow(Form& form, Toolkit& toolkit, qreal scale = 1);
+    /// At the scale `enlarging` sets (see setScale), which its keys change; at the design
+    /// size without one.
+    FormWindow(Form& form, Toolkit& toolkit, Enlarging* enlarging = nullptr);
 
     /// The form is going away: the window stops reading it and hides.
     void detach();
@@ -37,9 +39,12 @@ public:
     void sync();
     void showInFront();
     /// The window's own scale: its place, size and every widget's, fonts and pictures too, at
-    /// `scale` logical pixels to each of the designs' pixels, with Qt's own scale on top.
+    /// `scale` logical pixels to each of the designs' pixels, with Qt's own scale on top. A
+    /// window that covers its monitor goes on covering it; any other keeps its top left
+    /// corner where it is, moved only as far as it must to stay on the monitor.
     void setScale(qreal scale);
     qreal scale() const { return scale_.scale; }
+    Enlarging* enlarging() const { return enlarging_; }
     /// The widget that stands for a control with a window (frame, button, option, scroll bar).
     QWidget* widgetFor(const Control& c) const;
 
@@ -62,6 +67,7 @@ private:
 
     Form* form_;
     Toolkit& toolkit_;
+    Enlarging* enlarging_;
     ContainerPainter painter_;
     WindowScale scale_;
     std::unordered_map<const Control*, QWidget*> widgets_;

@@ -1,30 +1,23 @@
 #include "frame_widget.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QStandardPaths>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QShortcut>
 #include <algorithm>
+#include <cstdint>
+#include <xcb/xcb.h>
 
 #include "colours_fonts.h"
 #include "pixels.h"
-#include "data_file.h"
 #include "form_window.h"
+#include "frame_menu.h"
 #include "picture.h"
 #include "picture_actions.h"
-#include "screen/data_table.h"
 #include "screen/experiment_screen.h"
-#include "screen/frame_menu.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
@@ -100,80 +93,7 @@ void FrameWidget::contextMenuEvent(QContextMenuEvent* e) {
         QWidget::contextMenuEvent(e);
         return;
     }
-    // The picture of the moment of the click: the animation goes on under the menu.
-    const FrameSnapshot seen = snapshotForUser(*this);
-    ExperimentScreen* s = screen();
-    QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("Copier l'image"));
-    copy->setShortcut(QKeySequence::Copy);
-    QAction* save = menu.addAction(QStringLiteral("Enregistrer l'image…"));
-    save->setShortcut(QKeySequence::Save);
-    QAction* measures = nullptr;
-    QAction* help = nullptr;
-    QAction* copyData = nullptr;
-    QAction* exportData = nullptr;
-    std::vector<std::pair<QAction*, std::pair<int, double>>> chronos;
-    if (s) {
-        menu.addSeparator();
-        const Instruments& in = s->instruments();
-        measures = menu.addAction(QStringLiteral("Mesures"));
-        measures->setCheckable(true);
-        measures->setChecked(in.shown());
-        measures->setShortcut(QKeySequence(Qt::Key_M));  // shown beside it, as a reminder
-        QMenu* chrono = menu.addMenu(QStringLiteral("Chronophotographie"));
-        for (const ChronoChoice& c : chronoChoices()) {
-            QAction* a = chrono->addAction(QString::fromStdString(c.text));
-            a->setCheckable(true);
-            a->setChecked(c.current(in.chronoInstants(), in.chronoInterval()));
-            chronos.push_back({a, {c.instants, c.interval}});
-        }
-        help = menu.addAction(QStringLiteral("Touches et souris"));
-        help->setShortcut(QKeySequence(Qt::Key_F1));
-        menu.addSeparator();
-        copyData = menu.addAction(QStringLiteral("Copier les données"));
-        exportData = menu.addAction(QStringLiteral("Exporter les données…"));
-    }
-    const QPointer<FrameWidget> self(this);
-    QAction* chosen = menu.exec(e->globalPos());
-    if (!self || detached_ || !chosen) return;  // the screen was closed under the menu
-    s = screen();
-    Toolkit* tk = toolkit();
-    if (chosen == copy) {
-        copyPicture(seen);
-    } else if (chosen == save) {
-        savePictureAs(this, seen);
-    } else if (!s || !tk) {
-        return;
-    } else if (chosen == measures) {
-        tk->act(*s, [s, on = chosen->isChecked()] { s->setMeasuresShown(on); });
-    } else if (chosen == help) {
-        tk->act(*s, [s] { s->instruments().setHelpShown(true); });
-    } else if (chosen == copyData) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(tabText(markerTable(*s))));
-    } else if (chosen == exportData) {
-        this->exportData();
-    } else {
-        for (const auto& [action, setting] : chronos) {
-            if (action != chosen) continue;
-            tk->act(*s, [s, setting] { s->instruments().setChronophotograph(setting.first, setting.second); });
-        }
-    }
-}
-
-void FrameWidget::exportData() {
-    ExperimentScreen* s = screen();
-    if (!s) return;
-    // The table is taken now, as the menu was chosen: the animation goes on under the dialog.
-    const std::string text = csvText(markerTable(*s));
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(pictureName(window()->windowTitle(), s->clock()) + QStringLiteral(".csv"));
-    const QPointer<FrameWidget> self(this);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter les données"), suggested,
-                                                      QStringLiteral("Données CSV (*.csv)"));
-    if (!self || path.isEmpty()) return;
-    if (const QString error = saveText(path, text); !error.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Exporter les données"), error);
-    }
+    showFrameMenu(*this, e->globalPos());
 }
 
 void FrameWidget::pointer(QMouseEvent* e, PointerAction action) {
@@ -263,7 +183,7 @@ bool FrameWidget::present(std::span<const QRect> parts) {
         // Qt sizes a native child window by rounding its size, not its edges: at a fractional
         // scale it can fall a pixel short of where Qt's painting puts the frame's far edge,
         // and that column would show nothing at all.
-        SharedSurface::fitWindow(*this, device);
+        fitWindow(device);
         fitted_ = fit;
     }
     // At a scale of the window's own, its edges fall between design pixels: the whole of it
@@ -313,6 +233,14 @@ QPointF FrameWidget::gridOffset() const {
 void FrameWidget::paintParts(QImage& picture, std::span<const QRect> parts, QPointF gridOffset) {
     Canvas canvas(picture, gridOffset);
     painter_.paint(canvas, parts, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
+}
+
+void FrameWidget::fitWindow(QSize device) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !internalWinId()) return;
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(device.width()), static_cast<std::uint32_t>(device.height())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(internalWinId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
 }
 
 void FrameWidget::paintThroughQt() {

@@ -46,6 +46,10 @@ public:
     void setDrawingPicture(bool on) { drawingPicture_ = on; }
     /// The form is going away: the frame reads it no more.
     void detach();
+    bool detached() const { return detached_; }
+    /// The toolkit and screen of the window it is in; nullptr once the form has gone.
+    Toolkit* toolkit() const;
+    ExperimentScreen* screen() const;
     /// Pictures handed to the window system so far, whichever way.
     long long pictures() const { return pictures_; }
     /// It paints straight to its own X window.
@@ -69,9 +73,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     QPaintEngine* paintEngine() const override;
-    /// On a frame of markers: "Copier l'image", "Enregistrer l'image…" (also Ctrl+C, Ctrl+S),
-    /// "Mesures", the chronophotograph, the help, "Copier les données", "Exporter les
-    /// données…". The animation goes on meanwhile.
+    /// On a frame of markers: its menu (frame_menu.h); Ctrl+C and Ctrl+S copy and save its
+    /// picture too.
     void contextMenuEvent(QContextMenuEvent*) override;
     /// The left button (or a finger) over the frame goes to the form, in twips of the frame.
     void mousePressEvent(QMouseEvent*) override;
@@ -84,16 +87,15 @@ private:
     /// Paints `parts` into the shared picture and hands them to the window; all of it when
     /// the picture is new. False when there can be no shared picture.
     bool present(std::span<const QRect> parts);
+    /// Sizes the native window to `device` pixels, where Qt would round its size differently
+    /// from the edges of its place.
+    void fitWindow(QSize device);
     /// Goes back to Qt's painting for good, repainting everything.
     void paintThroughQt();
     /// Device pixels to one of its design pixels: Qt's ratio times its window's scale.
     qreal designRatio() const { return devicePixelRatioF() * placement_.scale; }
     /// Parts of the widget, in its design pixels.
     std::span<const QRect> designParts(const QRegion& widget);
-    void exportData();
-    /// The toolkit and screen of the window it is in; nullptr once the form has gone.
-    Toolkit* toolkit() const;
-    ExperimentScreen* screen() const;
     void pointer(QMouseEvent* e, PointerAction action);
 
     const Frame& frame_;

@@ -33,6 +33,7 @@ Size QtPresenter::display() const {
 }
 
 void QtPresenter::setScale(double scale) {
+    if (scale == scale_) return;
     scale_ = scale;
     for (auto& w : windows_) {
         if (w) w->setScale(scale);
@@ -46,7 +47,7 @@ FormWindow* QtPresenter::window(const Form& form) const {
     return nullptr;
 }
 
-void QtPresenter::loaded(Form& form) { windows_.push_back(new FormWindow(form, *toolkit_, scale_)); }
+void QtPresenter::loaded(Form& form) { windows_.push_back(new FormWindow(form, *toolkit_, this)); }
 
 void QtPresenter::shown(Form& form) {
     if (FormWindow* w = window(form)) {

@@ -11,13 +11,14 @@
 #include <functional>
 #include <vector>
 
+#include "enlarging.h"
 #include "form_window.h"
 #include "frame_schedule.h"
 #include "screen/toolkit.h"
 
 namespace ondes::qt {
 
-class QtPresenter final : public QObject, public Presenter {
+class QtPresenter final : public QObject, public Presenter, public Enlarging {
 public:
     static constexpr double framesPerSecond = 60;
 
@@ -30,8 +31,8 @@ public:
     /// form that covers it covers it at any scale.
     Size display() const override;
     /// Every window's own scale (see FormWindow::setScale), the windows to come too.
-    void setScale(double scale);
-    double scale() const { return scale_; }
+    void setScale(double scale) override;
+    double scale() const override { return scale_; }
     void loaded(Form& form) override;
     void shown(Form& form) override;
     void unloading(Form& form) override;

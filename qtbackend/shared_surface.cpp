@@ -148,15 +148,6 @@ std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native, qreal rati
     return s;
 }
 
-void SharedSurface::fitWindow(QWidget& native, QSize device) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || !native.internalWinId()) return;
-    const std::uint32_t size[] = {static_cast<std::uint32_t>(device.width()), static_cast<std::uint32_t>(device.height())};
-    xcb_configure_window(c, static_cast<xcb_window_t>(native.internalWinId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-}
-
 SharedSurface::~SharedSurface() {
     release();
     if (gc_) {

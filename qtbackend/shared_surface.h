@@ -32,9 +32,6 @@ public:
     /// Its picture is `device` pixels, `ratio` of them to one of the widget's (Qt's ratio
     /// times the window's own scale).
     static std::unique_ptr<SharedSurface> create(QWidget& native, qreal ratio, QSize device);
-    /// Sizes the widget's native window to `device` pixels, where Qt would round its size
-    /// differently from the edges of its place.
-    static void fitWindow(QWidget& native, QSize device);
     ~SharedSurface();
     SharedSurface(const SharedSurface&) = delete;
     SharedSurface& operator=(const SharedSurface&) = delete;
