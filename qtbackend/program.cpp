@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "command_line.h"
 #include "data_file.h"
 #include "display_probe.h"
+#include "enlarging.h"
+#include "monitor.h"
 #include "picture.h"
 #include "qt_presenter.h"
 #include "screen/data_table.h"
@@ -123,14 +126,17 @@ int runWindows(const CommandLine& line) {
                      why.c_str());
         return 1;
     }
-    // Enlarged, the whole program is drawn at the display's own resolution: every position in
-    // twips stays what it is, only Qt's device-independent pixels grow.
-    if (line.enlarge) qputenv("QT_SCALE_FACTOR", QByteArray::number(projectorScale(line.display), 'g', 6));
     QtArguments args(line.qtArguments);
     QApplication app(args.argc, args.argv());
     releaseDisplayProbe();  // only now: Qt holds its own connection, so the server does not reset
     setUpApplication(app);
     QtPresenter presenter;
+    // Enlarged, the whole program is drawn at the resolution of the monitor its windows go on,
+    // known once Qt has connected (on Wayland only then): every position in twips stays what it
+    // is, the windows' own scale grows, as F11 makes it grow later.
+    if (line.enlarge) {
+        if (const QScreen* s = formsScreen()) presenter.setScale(fitScale(s->geometry().size()));
+    }
     Toolkit toolkit(programForms(), presenter);
     presenter.attach(toolkit);
     if (line.screen.empty()) {

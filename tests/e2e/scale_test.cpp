@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "designs.h"
 #include "xsession.h"
@@ -103,6 +107,64 @@ TEST(ExtendedDesktop, AgrandirFitsTheMonitorTheWindowsOpenOn) {
     EXPECT_LT(at(7320 + 735, scale), 768);  // their bottom edge
     EXPECT_EQ(x.pixel(at(11860 - 200, scale), at(300, scale)), lightCyan);
     EXPECT_EQ(x.pixel(at(11860 + 100, scale), at(3000, scale)), lightGrey);
+}
+
+// What the screen shows once it stands still: the same in two pictures in a row.
+std::vector<Rgb> stillPicture(const XSession& x) {
+    std::vector<Rgb> last = x.screenPicture();
+    waitFor([&] {
+        std::this_thread::sleep_for(100ms);
+        std::vector<Rgb> now = x.screenPicture();
+        const bool still = now == last;
+        last = std::move(now);
+        return still;
+    }, 5s);
+    return last;
+}
+
+int differing(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += !(a[i] == b[i]);
+    return n;
+}
+
+// Keys as a person types them, to the window that has the focus.
+void type(const char* keys) { ASSERT_EQ(std::system((std::string("xdotool key ") + keys).c_str()), 0) << keys; }
+
+// Enlarged while running, by F11 or the frame's menu, the program shows what --agrandir shows
+// from the start; Ctrl + 0 and "Taille normale" bring back the design's own picture.
+TEST(ProjectorWhileRunning, F11AndTheFramesMenuShowWhatAgrandirShows) {
+    XSession x;
+    ASSERT_EQ(x.screenWidth(), 1920);
+    const double scale = 1080.0 / 600;
+    std::vector<Rgb> agrandir, design;
+    {
+        Program ondes(program(), {"--agrandir"});
+        ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty() && shown(x, scale); }, 10s));
+        agrandir = stillPicture(x);
+    }
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").empty(); }, 5s));
+    Program ondes(program());
+    ASSERT_TRUE(waitFor([&] { return !x.windowsTitled("propagation").empty() && shown(x, 1); }, 10s));
+    design = stillPicture(x);
+    ASSERT_GT(differing(design, agrandir), 100000);  // the test proves something
+    type("F11");
+    ASSERT_TRUE(waitFor([&] { return shown(x, scale); }, 5s)) << "F11 did not enlarge";
+    EXPECT_EQ(differing(stillPicture(x), agrandir), 0);
+    type("ctrl+0");
+    ASSERT_TRUE(waitFor([&] { return shown(x, 1); }, 5s)) << "Ctrl+0 did not restore the design size";
+    EXPECT_EQ(differing(stillPicture(x), design), 0);
+    // The frame's menu: its last entry enlarges, then brings back the design size.
+    for (const auto& [to, picture] : {std::pair{scale, &agrandir}, std::pair{1.0, &design}}) {
+        SCOPED_TRACE(to);
+        x.click(at(2000, to == 1 ? scale : 1), at(1500, to == 1 ? scale : 1), 3);
+        ASSERT_TRUE(waitFor([&] { return x.popupsShown() > 0; }, 5s)) << "no menu";
+        type("Up Return");
+        ASSERT_TRUE(waitFor([&] { return x.popupsShown() == 0 && shown(x, to); }, 5s));
+        EXPECT_EQ(differing(stillPicture(x), *picture), 0);
+    }
+    EXPECT_TRUE(ondes.running());
 }
 
 }  // namespace

@@ -151,6 +151,22 @@ int XSession::count(Geometry a, Rgb c) const {
     return n;
 }
 
+std::vector<Rgb> XSession::screenPicture() const {
+    const int w = screenWidth(), h = screenHeight();
+    std::vector<Rgb> out;
+    XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!img) return out;
+    out.reserve(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            out.push_back({int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+        }
+    }
+    XDestroyImage(img);
+    return out;
+}
+
 void XSession::saveScreen(const std::string& path) const {
     const int w = screenWidth(), h = screenHeight();
     XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, w, h, AllPlanes, ZPixmap);

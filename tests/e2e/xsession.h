@@ -51,6 +51,8 @@ public:
     Rgb pixel(int x, int y) const;
     /// How many pixels of the rectangle (root coordinates) show this colour.
     int count(Geometry area, Rgb colour) const;
+    /// Every pixel of the screen, row by row.
+    std::vector<Rgb> screenPicture() const;
     /// Writes the whole screen as a PPM file, to look at when a check fails.
     void saveScreen(const std::string& path) const;
     void click(int x, int y, int button = 1);
