@@ -8,7 +8,7 @@
 //   x_cpu_ms_per_frame the X server's (ONDES_XSERVER_PID), per tick
 //   peak_rss_mb
 //
-//   frame_timing SCREEN SECONDS [max]
+//   frame_timing SCREEN SECONDS [max]      (ONDES_WINDOW_SCALE: the windows' own scale)
 #include <QApplication>
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     const bool atMax = argc > 3 && std::string(argv[3]) == "max";
 
     ondes::qt::QtPresenter presenter;
+    // The windows' own scale, as F11 or --agrandir set it, to set beside QT_SCALE_FACTOR's.
+    if (const double scale = qEnvironmentVariable("ONDES_WINDOW_SCALE").toDouble(); scale > 0) presenter.setScale(scale);
     ondes::Toolkit tk(ondes::programForms(), presenter);
     presenter.attach(tk);
     tk.start(ondes::startupForm);
