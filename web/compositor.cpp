@@ -25,6 +25,15 @@ std::uint32_t opaque(std::int32_t rgb) {
 
 constexpr int fillSize = 6, roundSize = 11;
 
+// A premultiplied source word of alpha a laid on an opaque one, as the browser lays it.
+inline std::uint32_t blended(const Blending& blending, std::uint32_t d, std::uint32_t s, unsigned a) {
+    const std::uint8_t* row = blending.data() + a * 256;
+    const unsigned red = (s & 0xFFu) + row[d & 0xFFu];
+    const unsigned green = ((s >> 8) & 0xFFu) + row[(d >> 8) & 0xFFu];
+    const unsigned blue = ((s >> 16) & 0xFFu) + row[(d >> 16) & 0xFFu];
+    return 0xFF000000u | (std::min(blue, 255u) << 16) | (std::min(green, 255u) << 8) | std::min(red, 255u);
+}
+
 }  // namespace
 
 void Compositor::begin(int w, int h, const Placement& at) {
@@ -75,18 +84,21 @@ void Compositor::mark(const PixelBox& box) {
 
 Compositor::Result Compositor::repaint(const Blending& blending, const std::vector<std::int32_t>& ops) {
     if (std::exchange(given_out_, false)) {
-        // The picture the page drew: only the pixels it covers are kept.
+        // The picture the page drew: only the pixels it covers are kept, the opaque ones first.
         Look l = wanted_;
-        for (int y = 0; y < l.h; ++y) {
-            for (int x = 0; x < l.w; ++x) {
-                const std::uint32_t p = given_[static_cast<std::size_t>(y * l.w + x)];
-                const auto a = static_cast<std::uint8_t>(p >> 24);
-                if (a == 0) continue;
-                l.dx.push_back(x);
-                l.dy.push_back(y);
-                l.word.push_back(0xFF000000u | (p & 0xFFFFFFu));
-                l.alpha.push_back(a);
+        for (const bool opaque : {true, false}) {
+            for (int y = 0; y < l.h; ++y) {
+                for (int x = 0; x < l.w; ++x) {
+                    const std::uint32_t p = given_[static_cast<std::size_t>(y * l.w + x)];
+                    const auto a = static_cast<std::uint8_t>(p >> 24);
+                    if (a == 0 || (a == 255) != opaque) continue;
+                    l.dx.push_back(x);
+                    l.dy.push_back(y);
+                    l.word.push_back(0xFF000000u | (p & 0xFFFFFFu));
+                    l.alpha.push_back(a);
+                }
             }
+            if (opaque) l.opaque = l.word.size();
         }
         l.offset.resize(l.word.size());
         if (looks_.size() >= 512) {  // a few looks per screen: never many
@@ -193,38 +205,28 @@ void Compositor::lay(const Blending& blending, const Placed& p) {
         return;
     }
     Look& l = looks_[static_cast<std::size_t>(p.look)];
-    const std::size_t n = l.word.size();
+    const std::size_t n = l.word.size(), opaque = l.opaque;
     const std::uint8_t* alpha = l.alpha.data();
     const std::uint32_t* word = l.word.data();
-    const auto blend = [&](std::uint32_t& d, std::size_t j) {
-        const unsigned a = alpha[j];
-        if (a == 255) {
-            d = word[j];
-            return;
-        }
-        const std::uint8_t* row = blending.data() + a * 256;
-        const std::uint32_t s = word[j];
-        const unsigned red = (s & 0xFFu) + row[d & 0xFFu];
-        const unsigned green = ((s >> 8) & 0xFFu) + row[(d >> 8) & 0xFFu];
-        const unsigned blue = ((s >> 16) & 0xFFu) + row[(d >> 16) & 0xFFu];
-        d = 0xFF000000u | (std::min(blue, 255u) << 16) | (std::min(green, 255u) << 8) | std::min(red, 255u);
-    };
     if (whole && b == p.box) {
         // All of it on the canvas and made again, as nearly every moving marker is: only the
-        // pixels it covers, at offsets worked out once for this width.
+        // pixels it covers, at offsets worked out once for this width; the opaque ones are
+        // plain stores.
         if (l.rowWidth != W) {
             for (std::size_t j = 0; j < n; ++j) l.offset[j] = l.dy[j] * W + l.dx[j];
             l.rowWidth = W;
         }
         std::uint32_t* base = image + b.top * W + b.left;
         const std::int32_t* offset = l.offset.data();
-        for (std::size_t j = 0; j < n; ++j) blend(base[offset[j]], j);
+        for (std::size_t j = 0; j < opaque; ++j) base[offset[j]] = word[j];
+        for (std::size_t j = opaque; j < n; ++j) base[offset[j]] = blended(blending, base[offset[j]], word[j], alpha[j]);
         return;
     }
     for (std::size_t j = 0; j < n; ++j) {
         const int x = p.box.left + l.dx[j], y = p.box.top + l.dy[j];
         if (x < 0 || x >= W || y < 0 || y >= height_ || !dirty(x, y)) continue;
-        blend(image[y * W + x], j);
+        std::uint32_t& d = image[y * W + x];
+        d = j < opaque ? word[j] : blended(blending, d, word[j], alpha[j]);
     }
 }
 

@@ -76,6 +76,7 @@ private:
         std::vector<std::uint8_t> alpha;
         std::vector<std::int32_t> offset;  // dy * rowWidth + dx
         int rowWidth = -1;
+        std::size_t opaque = 0;  // the first ones, of alpha 255
     };
     /// The look of the round marker at `op`, as an index in `looks_`; -1 when its picture is
     /// not here yet.
