@@ -163,7 +163,6 @@ void Instruments::sceneReset(const Medium& medium, double clock) {
     graphStart_ = clock;
     graphRange_ = 0.5;
     forgetGraph();
-    delayCache_.reset();
     refresh();
 }
 
@@ -211,7 +210,6 @@ void Instruments::toggleMark(Mark m) {
         marks_.push_back(m);
     }
     forgetGraph();
-    delayCache_.reset();
     refresh();
 }
 
@@ -225,13 +223,7 @@ std::optional<Instruments::PairReading> Instruments::pair() const {
     const double x1 = medium_.alongChain ? c.rest(marks_[1].index) + (*c.markers)(marks_[1].index).width() / 2.0
                                          : Medium::centre(c, marks_[1].index);
     r.distanceCm = std::fabs(x1 - x0) / twipsPerCm;
-    // The delay is followed through every particle between them: worth measuring again only
-    // when the record has grown by a good few steps.
-    if (!delayCache_ || record_.recorded() < delayCachedAt_ || record_.recorded() >= delayCachedAt_ + 15) {
-        delayCache_ = record_.delay(marks_[0].chain, marks_[0].index, marks_[1].index);
-        delayCachedAt_ = record_.recorded();
-    }
-    r.delay = *delayCache_;
+    r.delay = delayMeter_.delay(record_, marks_[0].chain, marks_[0].index, marks_[1].index);
     if (r.delay && std::fabs(*r.delay) > 1e-9) r.celerityCmPerS = r.distanceCm / std::fabs(*r.delay);
     return r;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "delay_meter.h"
 #include "form.h"
 #include "medium.h"
 #include "motion_record.h"
@@ -177,8 +178,7 @@ private:
     void forgetGraph();
     void drawSegment(std::size_t curve, int k);
     double segmentStart(int k) const;
-    mutable std::optional<std::optional<double>> delayCache_;  // the pair's delay, until more is recorded
-    mutable std::size_t delayCachedAt_ = 0;
+    mutable DelayMeter delayMeter_;  // reads only what was recorded since the pair's last reading
 
     // What the hand holds.
     enum class Held { Nothing, Ruler, Cursor0, Cursor1, Graph };

@@ -5,17 +5,10 @@
 
 namespace ondes {
 
-namespace {
-
-// A particle is taken to leave its rest band when it is this far from rest: above the rounding
-// of positions to single precision, well below any wave's amplitude.
-constexpr double band = 1;  // twips
-
-}  // namespace
-
 void MotionRecord::reset(const Medium& medium) {
     samples_.clear();
     recorded_ = 0;
+    ++resets_;
     chainOffsets_.clear();
     chainFirst_.clear();
     chainLast_.clear();
@@ -73,75 +66,10 @@ const MotionRecord::Sample* MotionRecord::near(double t) const {
     return best;
 }
 
-std::vector<MotionRecord::Event> MotionRecord::events(int chain, int i) const {
-    std::vector<Event> out;
-    // Not from the first sample to the next: a scene is built at rest or straight, and its
-    // first step sets it moving all at once.
-    for (std::size_t k = 2; k < samples_.size(); ++k) {
-        const double a = displacement(samples_[k - 1], chain, i), b = displacement(samples_[k], chain, i);
-        const double t0 = samples_[k - 1].t, t1 = samples_[k].t;
-        for (int direction : {+1, -1}) {
-            const double level = direction * band;
-            const bool leaves = direction > 0 ? (a < level && b >= level) : (a > level && b <= level);
-            if (!leaves) continue;
-            out.push_back({t0 + (t1 - t0) * (level - a) / (b - a), direction});
-        }
-    }
-    return out;
-}
-
-std::optional<double> MotionRecord::delay(int chain, int from, int to) const {
-    if (chain < 0 || static_cast<std::size_t>(chain) >= chainOffsets_.size()) return std::nullopt;
+bool MotionRecord::holds(int chain, int i) const {
+    if (chain < 0 || static_cast<std::size_t>(chain) >= chainOffsets_.size()) return false;
     const auto c = static_cast<std::size_t>(chain);
-    if (from < chainFirst_[c] || to < chainFirst_[c] || from > chainLast_[c] || to > chainLast_[c]) return std::nullopt;
-    if (from == to) return 0.0;
-    const std::vector<Event> last = events(chain, to);
-    // From an equal phase of `to`, back along the chain, neighbour by neighbour: each takes its
-    // event of the same direction nearest in time, which must be nearer than half the time
-    // between two of its own such events, or the wave cannot be followed there (its equal phase
-    // has not come yet, or went before the record began). The latest phase of `to` that can be
-    // followed all the way wins.
-    std::vector<std::vector<Event>> along;
-    const int stride = from < to ? -1 : +1;
-    for (int i = to + stride; i != from + stride; i += stride) along.push_back(events(chain, i));
-    // The time between two events of one direction, the least of any particle on the way: the
-    // measure of "half" for a particle that has had one such event so far.
-    double least = std::numeric_limits<double>::infinity();
-    auto spacingOf = [](const std::vector<Event>& es, int direction) {
-        double spacing = std::numeric_limits<double>::infinity();
-        const Event* previous = nullptr;
-        for (const Event& e : es) {
-            if (e.direction != direction) continue;
-            if (previous) spacing = std::min(spacing, e.t - previous->t);
-            previous = &e;
-        }
-        return spacing;
-    };
-    for (int direction : {+1, -1}) {
-        least = std::min(least, spacingOf(last, direction));
-        for (const auto& here : along) least = std::min(least, spacingOf(here, direction));
-    }
-    for (auto start = last.rbegin(); start != last.rend(); ++start) {
-        Event at = *start;
-        bool followed = true;
-        for (const std::vector<Event>& here : along) {
-            const Event* best = nullptr;
-            double gap = std::numeric_limits<double>::infinity();
-            for (const Event& e : here) {
-                if (e.direction != at.direction) continue;
-                const double d = std::fabs(e.t - at.t);
-                if (d < gap) gap = d, best = &e;
-            }
-            const double spacing = std::min(spacingOf(here, at.direction), least);
-            if (!best || gap >= spacing / 2) {
-                followed = false;
-                break;
-            }
-            at = *best;
-        }
-        if (followed) return start->t - at.t;
-    }
-    return std::nullopt;
+    return i >= chainFirst_[c] && i <= chainLast_[c];
 }
 
 }  // namespace ondes

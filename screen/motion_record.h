@@ -1,13 +1,12 @@
 /** \file motion_record.h
  *  \brief The recent motion of a screen's medium, one sample a step: every driven marker's
  *  displacement, and the place of each marker of the followed chain. The instruments read it
- *  for the delay between two particles, a particle's y(t) and the chronophotograph.
+ *  for the delay between two particles (`DelayMeter`), a particle's y(t) and the chronophotograph.
  */
 #pragma once
 
 #include <cstddef>
 #include <deque>
-#include <optional>
 #include <vector>
 
 #include "medium.h"
@@ -32,6 +31,10 @@ public:
     /// Samples recorded since the last reset, those dropped since included: it only grows, where
     /// size() stops growing once the record holds all it keeps.
     std::size_t recorded() const { return recorded_; }
+    /// How many times the record was reset: what was read from it before then is of another scene.
+    std::size_t resets() const { return resets_; }
+    /// Whether marker i of a chain is among those recorded.
+    bool holds(int chain, int i) const;
     const Sample& sample(std::size_t k) const { return samples_[k]; }
     const Sample& latest() const { return samples_.back(); }
     float displacement(const Sample& s, int chain, int i) const { return s.values[offset(chain, i)]; }
@@ -40,11 +43,6 @@ public:
 
     /// The sample nearest to clock t, if the record reaches that far back (within half a step).
     const Sample* near(double t) const;
-    /// The delay of the wave from marker `from` to marker `to` of one chain, measured from their
-    /// recorded motion: the time between equal phases, followed from particle to particle so
-    /// that it is not taken a period short or long. Positive when the wave reaches `to` later.
-    std::optional<double> delay(int chain, int from, int to) const;
-
     /// The largest number of samples kept, whatever the span.
     static constexpr std::size_t capacity = 4000;
 
@@ -52,19 +50,13 @@ private:
     std::size_t offset(int chain, int i) const {
         return chainOffsets_[static_cast<std::size_t>(chain)] + static_cast<std::size_t>(i - chainFirst_[static_cast<std::size_t>(chain)]);
     }
-    /// When marker i of a chain left its rest band, upward (+1) or downward (-1), in clock time.
-    struct Event {
-        double t;
-        int direction;
-    };
-    std::vector<Event> events(int chain, int i) const;
-
     std::vector<std::size_t> chainOffsets_;
     std::vector<int> chainFirst_, chainLast_;
     std::size_t places_ = 0;
     int followedFirst_ = 0, followedLast_ = -1;
     std::deque<Sample> samples_;
     std::size_t recorded_ = 0;
+    std::size_t resets_ = 0;
 };
 
 }  // namespace ondes
