@@ -8,6 +8,7 @@
 #include "app/forms.h"
 #include "app/menu.h"
 #include "qtbackend/qt_presenter.h"
+#include "screen/delay_meter.h"
 #include "screen/experiment_screen.h"
 #include "screen/headless.h"
 
@@ -34,11 +35,8 @@ void tick(benchmark::State& state, std::string name) {
     }
 }
 
-// One tick with the measures shown, two particles marked and their graph drawn, once the
-// motion record holds all it keeps: what the instruments add to a step at their busiest.
-void tickMeasuring(benchmark::State& state, std::string name) {
-    HeadlessPresenter presenter;
-    Toolkit tk(programForms(), presenter);
+// A screen running with the measures shown and two particles marked, its motion record full.
+ExperimentScreen& measuring(Toolkit& tk, const std::string& name, double& now) {
     auto& f = opened(tk, name);
     f.setMeasuresShown(true);
     Instruments& in = f.instruments();
@@ -46,12 +44,37 @@ void tickMeasuring(benchmark::State& state, std::string name) {
     const MediumChain& c = m.chains.front();
     in.toggleMark({0, c.first + (c.last - c.first) / 4});
     in.toggleMark({0, c.first + (c.last - c.first) / 2});
-    double now = 0;
     // Until the record has begun to drop its oldest samples: it keeps no more from then on.
     while (in.record().recorded() < in.record().size() + 100) tk.tick(now += 16.7);
+    return f;
+}
+
+// One tick with the measures shown, two particles marked and their graph drawn, once the
+// motion record holds all it keeps: what the instruments add to a step at their busiest.
+void tickMeasuring(benchmark::State& state, std::string name) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    double now = 0;
+    auto& f = measuring(tk, name, now);
     for (auto _ : state) {
         tk.tick(now += 16.7);
         benchmark::DoNotOptimize(f.clock());
+    }
+    state.counters["samples"] = static_cast<double>(f.instruments().record().size());
+}
+
+// The same pair's delay measured from the whole full record, as by a meter that has read none
+// of it: what a step's reading would cost without reading only the new samples.
+void delayFromWholeRecord(benchmark::State& state, std::string name) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    double now = 0;
+    auto& f = measuring(tk, name, now);
+    const Instruments& in = f.instruments();
+    const auto marks = in.marks();
+    for (auto _ : state) {
+        DelayMeter meter;
+        benchmark::DoNotOptimize(meter.delay(in.record(), marks[0].chain, marks[0].index, marks[1].index));
     }
     state.counters["samples"] = static_cast<double>(in.record().size());
 }
@@ -115,6 +138,10 @@ int main(int argc, char** argv) {
     for (std::string_view v : screens) {
         const std::string s(v);
         benchmark::RegisterBenchmark((s + "/tickMeasuring").c_str(), tickMeasuring, s);
+    }
+    for (std::string_view v : screens) {
+        const std::string s(v);
+        benchmark::RegisterBenchmark((s + "/delayFromWholeRecord").c_str(), delayFromWholeRecord, s);
     }
     for (std::string_view v : screens) {
         const std::string s(v);
