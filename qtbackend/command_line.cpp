@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,22 @@ struct Option {
 
 QString fr(const std::string& s) { return QString::fromStdString(s); }
 
+// French keeps a space inside guillemets and before « ; » and « : » on the line of the word it
+// goes with. Qt's parser wraps at any space, a non-breaking one too: while it lays the help out,
+// those spaces are a character it does not break at, and non-breaking spaces again in the text.
+constexpr QChar heldSpace(0xE000);
+constexpr QChar noBreakSpace(0x00A0);
+
+QString heldSpaces(QString text) {
+    for (const char* pair : {"« ", " »", " ;", " :"}) {
+        const QString plain = QString::fromUtf8(pair);
+        QString held = plain;
+        held.replace(QLatin1Char(' '), heldSpace);
+        text.replace(plain, held);
+    }
+    return text;
+}
+
 std::optional<int> integer(const QString& text) {
     const std::string s = text.toStdString();
     int v = 0;
@@ -47,8 +64,13 @@ QString readScreen(const QString& value, CommandLine& line) {
 }
 
 QString readSteps(const QString& value, CommandLine& line) {
+    // A count beyond the integers read is refused with the bound it passed, not as a negative one.
     const auto n = integer(value);
-    if (!n || *n < 0) return QStringLiteral("nombre de pas invalide « %1 » (0 ou plus) / the number of steps is 0 or more").arg(value);
+    if (!n || *n < 0) {
+        return QStringLiteral("nombre de pas invalide « %1 » (de 0 à %2) / the number of steps is 0 to %2")
+            .arg(value)
+            .arg(std::numeric_limits<int>::max());
+    }
     line.settings.steps = *n;
     return {};
 }
@@ -111,8 +133,10 @@ std::optional<std::vector<int>> indices(const QString& value) {
 
 QString readMarks(const QString& value, CommandLine& line) {
     const auto marks = indices(value);
-    if (!marks || marks->size() > 2) {
-        return QStringLiteral("particules invalides « %1 » (une ou deux, par exemple 6,26) / one or two particle indices").arg(value);
+    // A particle named twice would be marked, then cleared by its second mark.
+    if (!marks || marks->size() > 2 || (marks->size() == 2 && (*marks)[0] == (*marks)[1])) {
+        return QStringLiteral("particules invalides « %1 » (une ou deux différentes, par exemple 6,26) / one or two distinct "
+                              "particle indices").arg(value);
     }
     line.settings.marks = *marks;
     return {};
@@ -197,6 +221,11 @@ QString complete(CommandLine& line) {
                 !line.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
                 return QStringLiteral("le fichier doit finir par .png ou .pdf / the file must end in .png or .pdf");
             }
+            // A PDF is drawn as vectors on a page the frame's size: a size in pixels means nothing to it.
+            if (!line.size.isEmpty() && line.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+                return QStringLiteral("--taille ne vaut que pour une image PNG ; un PDF est dessiné en vecteurs, à la taille "
+                                      "du cadre / --taille is for a PNG picture only");
+            }
             if (line.enlarge && !line.size.isEmpty()) {
                 return QStringLiteral("--agrandir et --taille donnent chacune la taille de l'image : l'une ou l'autre / "
                                       "--agrandir and --taille both set the size");
@@ -225,7 +254,7 @@ QString dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral(
 
 void declare(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(heldSpaces(QStringLiteral(
         "Ondes mécaniques pour la classe de physique : propagation d'une onde transversale ou\n"
         "longitudinale, ébranlement, réflexion sur une extrémité fixe ou libre, superposition de\n"
         "deux signaux ou de deux ondes.\n"
@@ -237,10 +266,11 @@ void declare(QCommandLineParser& parser) {
         "\n"
         "Sans ÉCRAN, le programme s'ouvre sur « propagation » ; « Retour au menu » mène aux neuf\n"
         "expériences.\n"
-        "Les écrans : %1.").arg(fr(screenNames())));
+        "Les écrans : %1.").arg(fr(screenNames()))));
     for (const Option& o : options()) {
-        parser.addOption(o.valueName.isEmpty() ? QCommandLineOption(o.names, o.description)
-                                               : QCommandLineOption(o.names, o.description, o.valueName));
+        const QString description = heldSpaces(o.description);
+        parser.addOption(o.valueName.isEmpty() ? QCommandLineOption(o.names, description)
+                                               : QCommandLineOption(o.names, description, o.valueName));
     }
     for (const QString& name : qtOptionsWithValue) {
         QCommandLineOption o(name, {}, QStringLiteral("valeur"));
@@ -362,7 +392,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
 QString helpText() {
     QCommandLineParser parser;
     declare(parser);
-    return parser.helpText();
+    return parser.helpText().replace(heldSpace, noBreakSpace);
 }
 
 }  // namespace ondes::qt

@@ -49,7 +49,7 @@ int lines(const QString& text) { return int(text.count(QLatin1Char('\n'))); }
 
 struct Case {
     const char* what;
-    QStringList args;  // "OUT" stands for the file to write
+    QStringList args;  // "OUT" stands for the file to write, "OUT.pdf" for one of that ending
     int status;
     QString saysFrench;  // a part of the one line a refusal prints
 };
@@ -58,9 +58,12 @@ struct Case {
 // error, and `written` checks the file. Refused: one line saying why in French, and no file.
 void expectOutcome(const Case& c, const QString& file, bool withDisplay, const std::function<void(const QString&)>& written) {
     QTemporaryDir dir;
-    const QString out = dir.filePath(file);
+    QString out = dir.filePath(file);
     QStringList args = c.args;
-    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+    for (QString& a : args) {
+        if (a == QStringLiteral("OUT")) a = out;
+        else if (a.startsWith(QStringLiteral("OUT."))) a = out = dir.filePath(QStringLiteral("out") + a.mid(3));
+    }
     const Outcome r = run(args, withDisplay);
     EXPECT_EQ(r.status, c.status) << r.err.toStdString();
     if (c.status == 0) {
@@ -99,6 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no width", {"--image", "Form1", "--taille", "0x10", "-o", "OUT"}, 2, "taille invalide"},
         Case{"size of one number", {"--image", "Form1", "--taille", "640", "-o", "OUT"}, 2, "taille invalide"},
         Case{"negative steps", {"--image", "Form1", "--pas", "-1", "-o", "OUT"}, 2, "nombre de pas invalide"},
+        Case{"steps beyond the integers", {"--image", "Form1", "--pas", "99999999999", "-o", "OUT"}, 2,
+             "invalide « 99999999999 » (de 0 à 2147483647)"},
+        Case{"a size for a PDF", {"--image", "Form1", "--taille", "100x100", "-o", "OUT.pdf"}, 2,
+             "--taille ne vaut que pour une image PNG"},
+        Case{"a size for a PNG", {"--image", "Form1", "--taille", "100x100", "-o", "OUT"}, 0, {}},
+        Case{"a particle marked twice", {"--image", "Form1", "--mesures", "--marquer", "3,3", "-o", "OUT"}, 2,
+             "particules invalides « 3,3 »"},
+        Case{"two particles marked", {"--image", "Form1", "--mesures", "--marquer", "3,6", "-o", "OUT"}, 0, {}},
+        Case{"a particle marked twice on the windows", {"--marquer", "6,6"}, 2, "particules invalides « 6,6 »"},
         Case{"value missing at the end", {"--image", "Form1", "-o"}, 2, "valeur manquante après « -o »"},
         Case{"a picture's option without --image", {"--pas", "3"}, 2, "ne va qu'avec --image"},
         Case{"two screens to open", {"Form1", "Form2"}, 2, "argument en trop « Form2 »"},
@@ -251,6 +263,15 @@ TEST(CommandLineHelp, ListsEveryOptionOnceInFrenchAndTheManualPageToo) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("Options :")));
     EXPECT_FALSE(help.out.contains(QStringLiteral("Displays"))) << "an English description";
     EXPECT_FALSE(help.out.contains(QStringLiteral("-platform"))) << "Qt's own options are Qt's to describe";
+    // Wrapped the French way: a guillemet stays with its word, « ; » and « : » with the one before.
+    const QChar noBreak(0x00A0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("«%1Visualiser%1»").arg(noBreak))) << help.out.toStdString();
+    for (const QString& line : help.out.split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.isEmpty()) continue;
+        EXPECT_FALSE(text.endsWith(QStringLiteral("«"))) << line.toStdString();
+        for (const char* after : {"»", ";", ":"}) EXPECT_FALSE(text.startsWith(QString::fromUtf8(after))) << line.toStdString();
+    }
     // Every option the help lists, the manual page describes, and no other.
     QStringList listed;
     const QRegularExpression option(QStringLiteral("(?:^|, )(--?[a-z]+)"), QRegularExpression::MultilineOption);
