@@ -8,6 +8,7 @@
 #include "app/menu.h"
 #include "qt_fixture.h"
 #include "qtbackend/enlarging.h"
+#include "qtbackend/picture.h"
 #include "screen/experiment_screen.h"
 #include "x11_settle.h"
 
@@ -97,10 +98,18 @@ TEST_F(Enlarging, F11ShowsWhatAProgramStartedAtTheFitShowsAndCtrl0TheDesign) {
     auto& f = openFromMenu<ExperimentScreen>("sup_ondes");
     const QImage design = shown(f);
     ASSERT_GT(differing(design, started), 10000);  // the test proves something
+    QWidget& frame = *window(f).widgetFor(f.frame1());
+    const FrameSnapshot pictures = takeSnapshot(frame, {}, pictureSizes(designSizeOf(frame), QSize(1440, 1080)));
+    ASSERT_EQ(pictures.images.size(), 2u);
     type(f, Qt::Key_F11);
     EXPECT_DOUBLE_EQ(presenter.scale(), fit);
     EXPECT_EQ(window(f).frameGeometry(), window(f).screen()->geometry());  // it covers the monitor still
     EXPECT_EQ(differing(shown(f), started), 0);
+    // The frame's pictures are of its design, at the sizes asked, whatever the window's scale.
+    const FrameSnapshot enlarged = takeSnapshot(frame, {}, pictureSizes(designSizeOf(frame), QSize(1440, 1080)));
+    ASSERT_EQ(enlarged.images.size(), pictures.images.size());
+    for (std::size_t i = 0; i < pictures.images.size(); ++i) EXPECT_EQ(enlarged.images[i], pictures.images[i]) << i;
+    EXPECT_EQ(enlarged.frameSize, pictures.frameSize);
     type(f, Qt::Key_0, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(presenter.scale(), 1);
     EXPECT_EQ(differing(shown(f), design), 0);
