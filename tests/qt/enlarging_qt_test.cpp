@@ -3,6 +3,7 @@
 // a program started at that scale shows, and the design's picture comes back exactly; the
 // animation goes on through it. Needs a monitor larger than the designs.
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include "app/menu.h"
@@ -134,6 +135,22 @@ TEST_F(Enlarging, TheFramesMenuEnlargesAndGoesBack) {
     chooseFromFrameMenu(*window(f).widgetFor(f.frame1()), QString::fromUtf8("Taille normale"));
     EXPECT_DOUBLE_EQ(presenter.scale(), 1);
     EXPECT_EQ(differing(shown(f), design), 0);
+}
+
+TEST_F(Enlarging, ACursorFollowsTheMouseInDesignTwips) {
+    auto& f = openFromMenu<ExperimentScreen>("Form1");
+    type(f, Qt::Key_F11);
+    type(f, Qt::Key_M);
+    ASSERT_TRUE(f.instruments().shown());
+    QWidget& frame = *window(f).widgetFor(f.frame1());
+    const float from = f.instruments().cursorX(0);
+    const QPoint at(int(std::lround(px(from) * fit)) + 1, 200);
+    const QPoint to = at + QPoint(108, 0);  // 60 design pixels at 1.8
+    QTest::mousePress(&frame, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), frame.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+    QTest::mouseRelease(&frame, Qt::LeftButton, {}, to);
+    EXPECT_NEAR(f.instruments().cursorX(0), from + 108 / fit * 15, 15);
 }
 
 TEST_F(Enlarging, TheStepsGrowTheWholeProgramAndTheAnimationGoesOn) {
