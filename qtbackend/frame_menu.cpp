@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -74,13 +73,6 @@ void showFrameMenu(FrameWidget& frame, QPoint at) {
             normal = menu.addAction(QStringLiteral("Taille normale"));
             normal->setShortcut(QKeySequence(enlarging->fitted(*window) ? Qt::Key_F11 : Qt::CTRL | Qt::Key_0));
         }
-    }
-    if (enlarging && enlarging->scale() != 1) {
-        // Read from as far as the rest of the window, its submenu too.
-        QFont f = menu.font();
-        if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * enlarging->scale());
-        else f.setPixelSize(int(std::lround(f.pixelSize() * enlarging->scale())));
-        menu.setFont(f);
     }
     const QPointer<FrameWidget> self(&frame);
     const QPointer<FormWindow> shownIn(window);

@@ -12,7 +12,7 @@
 
 namespace ondes::qt {
 
-QtPresenter::QtPresenter() {
+QtPresenter::QtPresenter() : font_(QApplication::font()) {
     clock_.setSingleShot(true);
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, &QtPresenter::frame);
@@ -20,6 +20,7 @@ QtPresenter::QtPresenter() {
 }
 
 QtPresenter::~QtPresenter() {
+    if (scale_ != 1) QApplication::setFont(font_);
     for (auto& w : windows_) delete w.data();
     for (auto& w : retired_) delete w.data();
 }
@@ -35,6 +36,9 @@ Size QtPresenter::display() const {
 void QtPresenter::setScale(double scale) {
     if (scale == scale_) return;
     scale_ = scale;
+    QFont f = font_;
+    if (scale != 1 && f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale);
+    QApplication::setFont(f);
     for (auto& w : windows_) {
         if (w) w->setScale(scale);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -30,7 +31,8 @@ public:
     /// The display, as the forms see it: its size divided by the windows' scale, so that a
     /// form that covers it covers it at any scale.
     Size display() const override;
-    /// Every window's own scale (see FormWindow::setScale), the windows to come too.
+    /// Every window's own scale (see FormWindow::setScale), the windows to come too; Qt's own
+    /// menus and dialogs grow with it, by the application's font.
     void setScale(double scale) override;
     double scale() const override { return scale_; }
     void loaded(Form& form) override;
@@ -59,6 +61,7 @@ private:
     FrameSchedule schedule_{1000.0 / framesPerSecond};  // ms on elapsed_
     long long ticks_ = 0;
     double scale_ = 1;
+    QFont font_;  // the application's, at the designs' size
     bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
     std::function<void()> tickObserver_;
 };

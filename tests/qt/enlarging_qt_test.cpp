@@ -2,6 +2,7 @@
 // plus and minus step, Ctrl + 0 and "Taille normale" go back. What the window then shows is what
 // a program started at that scale shows, and the design's picture comes back exactly; the
 // animation goes on through it. Needs a monitor larger than the designs.
+#include <QFontInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -68,11 +69,13 @@ struct Enlarging : QtFixture {
     }
 };
 
-/// Right-clicks the frame and chooses the entry of that text once the menu is open.
-void chooseFromFrameMenu(QWidget& frame, const QString& entry) {
-    QTimer::singleShot(50, [entry] {
+/// Right-clicks the frame and chooses the entry of that text once the menu is open; notes the
+/// size of the menu's text.
+void chooseFromFrameMenu(QWidget& frame, const QString& entry, qreal* textSize = nullptr) {
+    QTimer::singleShot(50, [entry, textSize] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
+        if (textSize) *textSize = QFontInfo(menu->font()).pointSizeF();
         QAction* chosen = nullptr;
         for (QAction* a : menu->actions()) {
             if (a->text() == entry) chosen = a;
@@ -124,7 +127,8 @@ TEST_F(Enlarging, F11ShowsWhatAProgramStartedAtTheFitShowsAndCtrl0TheDesign) {
 TEST_F(Enlarging, TheFramesMenuEnlargesAndGoesBack) {
     auto& f = openFromMenu<ExperimentScreen>("Form1");
     const QImage design = shown(f);
-    chooseFromFrameMenu(*window(f).widgetFor(f.frame1()), QString::fromUtf8("Agrandir pour le vidéoprojecteur"));
+    qreal designText = 0, enlargedText = 0;
+    chooseFromFrameMenu(*window(f).widgetFor(f.frame1()), QString::fromUtf8("Agrandir pour le vidéoprojecteur"), &designText);
     EXPECT_DOUBLE_EQ(presenter.scale(), fit);
     const QImage enlarged = shown(f);
     const QWidget& frame = *window(f).widgetFor(f.frame1());
@@ -132,7 +136,9 @@ TEST_F(Enlarging, TheFramesMenuEnlargesAndGoesBack) {
     EXPECT_NEAR(frame.width(), designed.width() * fit, 1);
     EXPECT_NEAR(frame.height(), designed.height() * fit, 1);
     EXPECT_GT(differing(enlarged, design), 10000);
-    chooseFromFrameMenu(*window(f).widgetFor(f.frame1()), QString::fromUtf8("Taille normale"));
+    chooseFromFrameMenu(*window(f).widgetFor(f.frame1()), QString::fromUtf8("Taille normale"), &enlargedText);
+    // Qt's own menus grow with the windows, as the rest of the program does.
+    EXPECT_NEAR(enlargedText, designText * fit, 0.5);
     EXPECT_DOUBLE_EQ(presenter.scale(), 1);
     EXPECT_EQ(differing(shown(f), design), 0);
 }
