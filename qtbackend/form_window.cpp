@@ -46,6 +46,13 @@ Rect twipsOf(const QRect& r, qreal scale) {
     return {r.x() * t, r.y() * t, r.width() * t, r.height() * t};
 }
 
+// A form's outer place at a window scale, each edge from its twips: its children's grid is its
+// client area's, and a form as large as the display (rarely a whole number of design pixels
+// at a fractional scale) is then exactly as large.
+QRect outerAt(const Form& f, qreal scale) {
+    return toQRect(PixelScale{static_cast<float>(twipsPerPixel / scale)}.box({f.left(), f.top(), f.width(), f.height()}));
+}
+
 // Where a control's container has its origin in the window, in design pixels.
 QPoint designOrigin(const Control& c) {
     QPoint o;
@@ -159,8 +166,7 @@ QWidget* FormWindow::widgetFor(const Control& c) const {
 }
 
 void FormWindow::applyGeometry() {
-    const QRect outer =
-        scale_.place(pxRect({form_->left(), form_->top(), form_->width(), form_->height()}), {}).translated(formsOrigin());
+    const QRect outer = outerAt(*form_, scale_.scale).translated(formsOrigin());
     const QSize deco = isVisible() ? decoration_ : knownDecoration;
     const QSize client(std::max(1, outer.width() - deco.width()), std::max(1, outer.height() - deco.height()));
     if (pos() != outer.topLeft()) move(outer.topLeft());
@@ -291,7 +297,7 @@ void FormWindow::setScale(qreal scale) {
         const QRect outer = frameGeometry();
         QRect placed = outer;
         if (!outer.contains(area)) {
-            placed.setSize(WindowScale{scale}.place(pxRect({0, 0, form_->width(), form_->height()}), {}).size().boundedTo(area.size()));
+            placed.setSize(outerAt(*form_, scale).size().boundedTo(area.size()));
             placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() + 1 - placed.width()));
             placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() + 1 - placed.height()));
         }
