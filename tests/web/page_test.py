@@ -367,6 +367,29 @@ class Pictures(PageTest):
             self.browser.resize(800, 600, 1)
         self.assert_clean()
 
+    def test_the_forms_labels_lie_under_its_windowed_controls(self):
+        # A label of the form is drawn by the form, under the frames, buttons and bars it
+        # overlaps: where one of them covers it, the page shows the same pixels whether the
+        # label is there or not.
+        from PIL import ImageChops
+        b = self.browser
+        for screen, label, over in (("Form1", "Label1", "Frame1"), ("Form3", "Label2", "Frame1"),
+                                    ("sup_ondes", "Label2", "HScroll1")):
+            with self.subTest(screen=screen, label=label):
+                self.open(screen)
+                box = b.evaluate("""(() => { const v = Ondes.page.view, a = v.find(%s).el.getBoundingClientRect(),
+                    b = v.find(%s).el.getBoundingClientRect();
+                    return [Math.max(a.left, b.left), Math.max(a.top, b.top), Math.min(a.right, b.right), Math.min(a.bottom, b.bottom)];
+                    })()""" % (json.dumps(label), json.dumps(over)))
+                self.assertTrue(box[0] < box[2] and box[1] < box[3], "the label is not over " + over)
+                self.assertFalse(b.evaluate("Ondes.page.view.find(%s).el.hidden" % json.dumps(label)))
+                with_label = b.shown(0, 0, 800, 600)
+                b.evaluate("Ondes.page.view.find(%s).el.style.visibility = 'hidden'" % json.dumps(label))
+                without = b.shown(0, 0, 800, 600)
+                place = tuple(int(v) for v in (math.floor(box[0]), math.floor(box[1]), math.ceil(box[2]), math.ceil(box[3])))
+                self.assertIsNone(ImageChops.difference(with_label.crop(place), without.crop(place)).getbbox())
+        self.assert_clean()
+
     def test_parts_repainted_in_memory_as_the_canvas_paints_them_whole(self):
         # Moving markers are repainted through the page's own memory: every pixel as the
         # canvas paints the same state from scratch, at both densities, at rest and moving.

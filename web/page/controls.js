@@ -23,6 +23,10 @@ Ondes.FormView = class {
     stage.appendChild(formCanvas);
     this.canvases.push({index: -1, c: null, canvas: formCanvas, revision: null});
 
+    // A label is windowless, drawn by its container under every control that has a window of
+    // its own (frames, buttons, options, the speed bar), as the desktop draws it: before the
+    // container's first such control, labels among themselves in the design's order.
+    const firstWindowed = new Map();  // container element -> its first windowed control's
     for (const c of description.controls) {
       const parent = c.in < 0 ? stage : this.controls.get(c.in).el;
       const entry = {c, el: null};
@@ -35,7 +39,12 @@ Ondes.FormView = class {
       }
       entry.el.dataset.name = c.name;
       entry.el.classList.add("placed");
-      parent.appendChild(entry.el);
+      if (c.kind === "label") {
+        parent.insertBefore(entry.el, firstWindowed.get(parent) || null);
+      } else {
+        parent.appendChild(entry.el);
+        if (!firstWindowed.has(parent)) firstWindowed.set(parent, entry.el);
+      }
       this.controls.set(c.i, entry);
     }
     this.stateRevision = null;
