@@ -390,6 +390,26 @@ class Pictures(PageTest):
                 self.assertIsNone(ImageChops.difference(with_label.crop(place), without.crop(place)).getbbox())
         self.assert_clean()
 
+    def test_a_frames_caption_in_its_own_face_on_the_first_screen_shown(self):
+        # A fresh browser, whose fonts are not loaded yet, opening straight on a screen: the
+        # "Visualiser" caption as after coming from the menu, once the fonts are there.
+        with Browser() as fresh:
+            fresh.open(URL + "#sup_ondes")
+            fresh.evaluate("document.fonts.ready.then(() => 0)")
+            time.sleep(0.3)
+            box = fresh.evaluate("(() => { const r = Ondes.page.view.find('Frame2').el.getBoundingClientRect();"
+                                 " return [r.left, r.top, r.width, 20]; })()")
+            first = fresh.shown(*box)
+            fresh.evaluate("location.hash = 'menu'")
+            self.wait_for(lambda: fresh.evaluate("Ondes.testing.state().form") == "menu", "the menu")
+            fresh.evaluate("Ondes.testing.click(Ondes.page.view.d.controls.find((c) => c.caption === %s).name)"
+                           % json.dumps(dict(SCREENS)["sup_ondes"]))
+            self.assertEqual(fresh.evaluate("Ondes.testing.state().form"), "sup_ondes")
+            self.assertTrue(fresh.evaluate("""document.fonts.check('16px "Liberation Sans"')"""))
+            from PIL import ImageChops
+            self.assertIsNone(ImageChops.difference(first, fresh.shown(*box)).getbbox())
+            self.assertEqual(fresh.errors(), [])
+
     def test_parts_repainted_in_memory_as_the_canvas_paints_them_whole(self):
         # Moving markers are repainted through the page's own memory: every pixel as the
         # canvas paints the same state from scratch, at both densities, at rest and moving.

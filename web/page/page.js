@@ -243,7 +243,14 @@ Ondes.testing = {
   },
 };
 
-Ondes.ready = createOndes().then((module) => {
+// The frames' captions are drawn on canvases, which draw in a fallback face while Liberation
+// Sans is still loading and are not painted again when it comes: the program starts once both
+// of its faces are there (or have failed to come).
+Ondes.fonts = document.fonts
+  ? Promise.all(["", "bold "].map((weight) => document.fonts.load(weight + '16px "Liberation Sans"'))).catch(() => {})
+  : Promise.resolve();
+
+Ondes.ready = Promise.all([createOndes(), Ondes.fonts]).then(([module]) => {
   Ondes.page = new Ondes.Page(module);
   return Ondes.page;
 });
