@@ -777,6 +777,51 @@ class Input(PageTest):
         self.assert_clean()
 
 
+    def fresh(self):
+        """What a screen just opened shows: its form, clock, timer, speed and chosen options."""
+        return self.browser.evaluate("""(() => { const s = Ondes.testing.state(), v = Ondes.page.view, bar = v.find('HScroll1');
+            return [s.form, s.clock, s.running, bar ? bar.value : null,
+                    [...document.querySelectorAll('#stage input[type=radio]:checked')].map((e) => e.closest('[data-name]').dataset.name)];
+            })()""")
+
+    def double_click(self, x, y):
+        # The presses a tenth of a second apart, however busy the machine.
+        b, start = self.browser, time.time()
+        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        for count in (1, 2):
+            at = start + 0.1 * (count - 1)
+            for kind in ("mousePressed", "mouseReleased"):
+                b.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": count,
+                                                    "timestamp": at})
+
+    def test_a_double_click_opens_a_form_without_pressing_what_lies_there(self):
+        b = self.browser
+        for screen, entry in SCREENS:
+            with self.subTest(screen=screen):
+                self.open(screen)
+                expected = self.fresh()
+                self.open("menu")
+                name = b.evaluate("Ondes.page.view.d.controls.find((c) => c.caption === %s).name" % json.dumps(entry))
+                self.double_click(*b.centre(control(name)))
+                self.assertEqual(self.fresh(), expected)
+                self.assertIsNone(b.evaluate("document.fullscreenElement"))
+                # And back: a double click on the screen's menu button opens the menu, no entry of it.
+                self.double_click(*b.centre(control(b.evaluate("%s.find((n) => Ondes.page.view.find(n))" % json.dumps(COMMANDS["menu"])))))
+                self.assertEqual(self.state()["form"], "menu")
+        # The entry of "Superposition de deux ondes" lies over the screen's "Onde 1": a click
+        # there once the double click's time is over chooses it.
+        self.open("menu")
+        name = b.evaluate("Ondes.page.view.d.controls.find((c) => c.caption === %s).name" % json.dumps(dict(SCREENS)["sup_ondes"]))
+        x, y = b.centre(control(name))
+        self.double_click(x, y)
+        self.assertEqual(b.evaluate("document.elementFromPoint(%f, %f).closest('[data-name]').dataset.name" % (x, y)), "Option1")
+        self.assertEqual(self.fresh()[4], ["Option5"])
+        time.sleep(0.6)
+        b.mouse_click(x, y)
+        self.assertEqual(self.fresh()[4], ["Option1"])
+        self.assert_clean()
+
+
 class Memory(PageTest):
     """A thousand visits to the screens leave the memory where it was."""
 

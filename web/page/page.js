@@ -60,6 +60,29 @@ Ondes.Page = class {
       this.event(() => { used = this.m._ondes_key(this.view.id, key) === 1; });
       if (used) ev.preventDefault();
     });
+    // The second press of a double click whose first opened another form lands on that form:
+    // it is dropped whole, down to its click and double click, when it comes at the first
+    // press's place within a double click's time. A deliberate press later is delivered.
+    this.lastPress = null;  // {x, y, time, slop} of the last press
+    this.opened = null;  // the form in front, shown by the press in `by`
+    this.dropping = false;
+    addEventListener("pointerdown", (ev) => {
+      const o = this.opened, p = {x: ev.clientX, y: ev.clientY, time: ev.timeStamp, slop: ev.pointerType === "mouse" ? 8 : 24};
+      this.dropping = !!o && !!this.view && o.view === this.view.id && p.time - o.by.time < Ondes.Page.doubleClickTime &&
+                      Math.abs(p.x - o.by.x) <= o.by.slop && Math.abs(p.y - o.by.y) <= o.by.slop;
+      this.lastPress = p;
+      if (this.dropping) this.opened = null;
+    }, true);
+    for (const type of ["pointerdown", "pointerup", "mousedown", "mouseup", "click", "dblclick"]) {
+      addEventListener(type, (ev) => {
+        // A click of the keyboard's (detail 0) is no part of a press.
+        if (!this.dropping || (type === "click" && ev.detail === 0)) return;
+        ev.preventDefault();
+        ev.stopImmediatePropagation();
+        if (type === "dblclick") this.dropping = false;
+      }, true);
+    }
+    addEventListener("keydown", () => { this.dropping = false; }, true);
     // A double click outside the design: the browser's full screen, for a projector.
     document.addEventListener("dblclick", (ev) => {
       if (this.stage.contains(ev.target) && ev.target !== this.stage) return;
@@ -67,6 +90,11 @@ Ondes.Page = class {
       else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
     });
     this.start();
+  }
+
+  /// The longest time between the presses of a double click, in milliseconds: the usual default.
+  static get doubleClickTime() {
+    return 500;
   }
 
   /// The keys a form is told of, by their number in the program.
@@ -106,6 +134,8 @@ Ondes.Page = class {
       Ondes.pictureMenu.close();
       const focused = this.view && this.stage.contains(document.activeElement);
       this.view = front ? new Ondes.FormView(this, JSON.parse(m.UTF8ToString(m._ondes_describe(front))), this.stage) : null;
+      // Shown by the last press, if the next one comes soon enough to be its double click.
+      this.opened = this.view && this.lastPress ? {view: front, by: this.lastPress} : null;
       if (this.view) this.view.place(this.layoutFor(this.view));
       if (focused) document.body.focus();
     } else {
