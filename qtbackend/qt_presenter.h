@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "double_click_guard.h"
 #include "enlarging.h"
 #include "form_window.h"
 #include "frame_schedule.h"
@@ -64,6 +65,7 @@ private:
     QFont font_;  // the application's, at the designs' size
     bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
     std::function<void()> tickObserver_;
+    DoubleClickGuard doubleClicks_;  // a menu entry's double click opens its screen untouched
 };
 
 }  // namespace ondes::qt

@@ -1,9 +1,12 @@
 // The real program on a real X server (run under xvfb-run at 800 x 600), driven by clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "designs.h"
 #include "xsession.h"
@@ -191,6 +194,74 @@ TEST(Navigation, AScreenNamedOnTheCommandLineOpensOverTheMenuAsIfChosenThere) {
     x.click(g.x + pxOf(d.retourLeft + d.retourWidth / 2), g.y + pxOf(buttonTop + buttonHeight / 2));
     EXPECT_TRUE(waitFor([&] { return x.windowsTitled("Ondes longitudinales").empty() && x.windowsTitled("Menu").size() == 1; }, 5s));
 }
+
+}  // namespace
+}  // namespace ondes::e2e
+
+namespace ondes::e2e {
+namespace {
+
+// A teacher double-clicks a menu entry out of habit: the screen it opens must open as designed,
+// whatever lies under the pointer there, and still take a deliberate click a moment later.
+struct MenuDoubleClick {
+    const char* what;
+    int x, y;  // on the entry "Superposition de deux ondes sinusoïdales transversales"
+};
+
+class DoubleClickOnTheMenu : public ::testing::TestWithParam<MenuDoubleClick> {};
+
+TEST_P(DoubleClickOnTheMenu, OpensTheScreenAsASingleClickDoes) {
+    const MenuDoubleClick& c = GetParam();
+    XSession x;
+    Program ondes(program());
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("propagation").size() == 1; }, 10s));
+    const ScreenDesign& screen = screens[8];
+    const std::string title = screen.title;
+    auto shows = [&](const std::string& t) {
+        const auto titles = x.titles();
+        return std::find(titles.begin(), titles.end(), t) != titles.end();
+    };
+    // The screen's picture once it has stood still for a while.
+    auto settledPicture = [&] {
+        std::vector<Rgb> last = x.screenPicture();
+        for (int k = 0; k < 50; ++k) {
+            std::this_thread::sleep_for(100ms);
+            std::vector<Rgb> now = x.screenPicture();
+            if (now == last) return now;
+            last = std::move(now);
+        }
+        return last;
+    };
+    auto retour = [&](const ScreenDesign& from) {
+        const Geometry g = x.geometry(x.windowsTitled(from.title).front());
+        x.click(g.x + pxOf(from.retourLeft + from.retourWidth / 2), g.y + pxOf(buttonTop + buttonHeight / 2));
+        ASSERT_TRUE(waitFor([&] { return !shows(from.title) && shows("Menu"); }, 5s));
+        std::this_thread::sleep_for(1s);  // no double click with what comes next
+    };
+
+    retour(screens[1]);
+    // Two presses 120 ms apart: the first opens the screen under the pointer.
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    ASSERT_EQ(std::system(("xdotool mousemove " + at + " click --repeat 2 --delay 120 1").c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return shows(title); }, 5s));
+    const std::vector<Rgb> doubled = settledPicture();
+
+    retour(screen);
+    x.click(c.x, c.y);
+    ASSERT_TRUE(waitFor([&] { return shows(title); }, 5s));
+    const std::vector<Rgb> single = settledPicture();
+    if (doubled != single) x.saveScreen(std::string("double-click-") + c.what + ".ppm");
+    EXPECT_TRUE(doubled == single) << "the second press of the double click reached the screen";
+
+    // Later, a click on the view "Onde 1" is the user's: it changes the view.
+    std::this_thread::sleep_for(1s);
+    x.click(350, 438);
+    EXPECT_TRUE(waitFor([&] { return x.screenPicture() != single; }, 5s)) << "a deliberate click was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, DoubleClickOnTheMenu,
+                         ::testing::Values(MenuDoubleClick{"over_a_view", 380, 436}, MenuDoubleClick{"over_the_speed_bar", 200, 436}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace ondes::e2e
