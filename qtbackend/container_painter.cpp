@@ -80,8 +80,30 @@ void ContainerPainter::paint(QPainter& p, qreal scale) {
     Canvas canvas(p, scale);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         describe(*controls_[i], scale_, looks_[i]);
+        const PixelBox clip = clipOf(looks_[i]);
+        if (clip.empty()) {
+            paintLook(canvas, looks_[i]);
+            continue;
+        }
+        // Within whatever limit the painter came with.
+        p.save();
+        p.setClipRect(toQRect(clip), Qt::IntersectClip);
         paintLook(canvas, looks_[i]);
+        p.restore();
     }
+}
+
+void ContainerPainter::paintWithin(Canvas& canvas, const QRect& part, const Look& look) {
+    const PixelBox clip = clipOf(look);
+    if (clip.empty()) {
+        paintLook(canvas, look);
+        return;
+    }
+    const QRect within = part.intersected(toQRect(clip));
+    if (within.isEmpty()) return;
+    canvas.clipTo(within);
+    paintLook(canvas, look);
+    canvas.clipTo(part);
 }
 
 void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
@@ -106,11 +128,11 @@ void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
         under(canvas, part);
         if (part.top() >= 0 && part.top() / rowHeight == part.bottom() / rowHeight) {
             for (std::uint32_t i : byRow_[part.top() / rowHeight]) {
-                if (meet(reaches_[i], part)) paintLook(canvas, looks_[i]);
+                if (meet(reaches_[i], part)) paintWithin(canvas, part, looks_[i]);
             }
         } else {
             for (std::size_t i = 0; i < controls_.size(); ++i) {
-                if (meet(reaches_[i], part)) paintLook(canvas, looks_[i]);
+                if (meet(reaches_[i], part)) paintWithin(canvas, part, looks_[i]);
             }
         }
     }

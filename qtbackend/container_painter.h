@@ -35,6 +35,8 @@ public:
 private:
     /// A control is painted from its look alone, the one its changes are tracked by.
     static void paintLook(Canvas& canvas, const Look& look);
+    /// Paints `look` within `part` and its own clip, leaving the canvas clipped to `part`.
+    static void paintWithin(Canvas& canvas, const QRect& part, const Look& look);
     /// Rows of the index of what reaches where: a part of the changes lies within one.
     static constexpr int rowHeight = ChangeTracker::tileHeight;
 

@@ -54,6 +54,7 @@ struct Font {
 /// A rectangle in twips: left, top, width, height.
 struct Rect {
     float left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 enum class Kind { Frame, Shape, Line, Label, CommandButton, OptionButton, HScrollBar, Timer };
@@ -78,6 +79,9 @@ public:
 
     bool visible() const { return visible_; }
     void setVisible(bool v);
+    /// Where in its container a windowless control may draw, in twips; empty: wherever it reaches.
+    const Rect& clip() const { return clip_; }
+    void setClip(const Rect& r) { clip_ = r; touch(); }
 
 protected:
     Control(Form& form, Kind kind, Frame* container, std::string name);
@@ -89,6 +93,7 @@ private:
     Frame* container_;
     std::string name_;
     bool visible_ = true;
+    Rect clip_{};
 };
 
 /// A control with a bounding rectangle. Setters take any number and keep it in single

@@ -29,6 +29,16 @@ constexpr float graphWidth = 4800, graphHeight = 2400;
 constexpr float plotLeft = 480, plotRight = 150, plotTop = 240, plotBottom = 300;  // the graph's margins
 constexpr float grabDistance = 120;  // how near a cursor a press takes it, twips
 constexpr float clickSlack = 45;     // a press that moves less is a click
+constexpr float frameBorder = 30;    // the frame's etched border, two pixels: the instruments stay within it
+
+// Within the frame's border.
+Rect innerOf(const Frame& f) { return {frameBorder, frameBorder, f.width() - 2 * frameBorder, f.height() - 2 * frameBorder}; }
+
+Rect meeting(const Rect& a, const Rect& b) {
+    const float left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const float right = std::min(a.left + a.width, b.left + b.width), bottom = std::min(a.top + a.height, b.top + b.height);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
 
 void setShownIf(Control& c, bool on) {
     if (c.visible() != on) c.setVisible(on);
@@ -60,6 +70,8 @@ std::string frenchNumber(double v, int decimals) {
 Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, const Medium& layout)
     : form_(form), frame_(frame), speedBar_(speedBar), medium_(layout) {
     const float fw = frame.width(), fh = frame.height();
+    // However far the ruler, a cursor or the graph is taken, the frame's border stays whole.
+    const Rect inner = innerOf(frame);
     // The chronophotograph lies under the live chains: before the first chain's first marker.
     const Control* under = &(*layout.chains.front().markers)(0);
     const MediumChain& followed = layout.followed();
@@ -68,13 +80,15 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
         for (int i = followed.first; i <= followed.last; ++i) {
             Shape& g = form.addShape("mesure_chrono", {.backStyle = 1, .backColor = silver, .borderColor = silver}, &frame, under);
             g.setVisible(false);
+            g.setClip(inner);
             row.push_back(&g);
         }
         ghosts_.push_back(std::move(row));
     }
 
-    auto hidden = [](Control& c) -> Control& {
+    auto hidden = [&](Control& c) -> Control& {
         c.setVisible(false);
+        if (c.container() == &frame) c.setClip(inner);
         return c;
     };
     auto line = [&](const LineDesign& d) { return &static_cast<Line&>(hidden(form.addLine("mesure_trait", d, &frame))); };
@@ -466,11 +480,14 @@ void Instruments::placeRuler() {
             t.setY1(rulerY_), t.setY2(rulerY_ + reach);
         }
     }
+    // The numbers are printed on the ruler: nothing of their boxes beyond its edges.
+    const Rect onRuler = meeting(rulerBody_->rect(), innerOf(frame_));
     for (std::size_t n = 0; n < numbers_.size(); ++n) {
         Label& l = *numbers_[n];
-        const bool on = shown_ && static_cast<double>(n) <= length + 1e-9;
+        const bool on = shown_ && static_cast<double>(n) <= length + 1e-9 && onRuler.width > 0 && onRuler.height > 0;
         setShownIf(l, on);
         if (!on) continue;
+        if (l.clip() != onRuler) l.setClip(onRuler);
         const float at = static_cast<float>(rulerMargin + static_cast<double>(n) * twipsPerCm);
         const float half = n < 10 ? 35 : 70;  // half the number's width
         if (rulerUpright_) {

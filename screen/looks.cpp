@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace ondes {
 
@@ -75,6 +76,11 @@ void describe(const Control& c, const PixelScale& scale, Look& look) {
         case Kind::Label: describeLabel(static_cast<const Label&>(c), scale, holding<LabelLook>(look)); break;
         default: look = std::monostate{}; break;
     }
+    const Rect& clip = c.clip();
+    const PixelBox box = clip.width > 0 && clip.height > 0 ? scale.box(clip) : PixelBox{};
+    std::visit([&](auto& l) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(l)>, std::monostate>) l.clip = box;
+    }, look);
 }
 
 PixelBox reachOf(const Look& look) {
@@ -89,6 +95,16 @@ PixelBox reachOf(const Look& look) {
     }
     if (const auto* l = std::get_if<LabelLook>(&look)) return l->box;
     return {};
+}
+
+PixelBox clipOf(const Look& look) {
+    return std::visit([](const auto& l) -> PixelBox {
+        if constexpr (std::is_same_v<std::decay_t<decltype(l)>, std::monostate>) {
+            return {};
+        } else {
+            return l.clip;
+        }
+    }, look);
 }
 
 }  // namespace ondes

@@ -21,6 +21,7 @@ struct ShapeLook {
     PixelBox stroke;
     int shape = 0, backStyle = 0, borderStyle = 0, borderWidth = 0;
     Colour backColor = 0, borderColor = 0;
+    PixelBox clip;  ///< drawn only within it; empty: no limit
     bool operator==(const ShapeLook&) const = default;
 };
 
@@ -28,6 +29,7 @@ struct LineLook {
     PixelPoint from, to;
     int width = 1;  ///< pixels, at least one
     Colour colour = 0;
+    PixelBox clip;  ///< drawn only within it; empty: no limit
     bool operator==(const LineLook&) const = default;
 };
 
@@ -36,6 +38,7 @@ struct LabelLook {
     std::string caption;
     Colour backColor = 0, foreColor = 0;
     Font font;
+    PixelBox clip;  ///< drawn only within it; empty: no limit
     bool operator==(const LabelLook&) const = default;
 };
 
@@ -47,8 +50,12 @@ using Look = std::variant<std::monostate, ShapeLook, LineLook, LabelLook>;
 void describe(const Control& c, const PixelScale& scale, Look& look);
 
 /// The pixels a look can touch, with the border's overhang and a round marker's margin of
-/// smoothing; empty for nothing drawn.
+/// smoothing; empty for nothing drawn. Its clip is left out: what reaches further is repainted
+/// alike by a front end that does not cut it.
 PixelBox reachOf(const Look& look);
+
+/// Where a look is drawn at most; empty: no limit.
+PixelBox clipOf(const Look& look);
 
 /// Square, circle and rounded square keep a square side.
 inline bool keepsSquare(int shape) { return shape == 1 || shape == 3 || shape == 5; }

@@ -88,7 +88,7 @@ TEST(PixelRules, LevelAndUprightLinesAreFillsSlantedOnesAreNot) {
         {{4, 4}, {4, 4}, 1, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(straightLineFill({c.from, c.to, c.width, 0}), c.fill) << c.from.x << "," << c.from.y << " " << c.width;
+        EXPECT_EQ(straightLineFill({c.from, c.to, c.width, 0, {}}), c.fill) << c.from.x << "," << c.from.y << " " << c.width;
     }
 }
 

@@ -3,6 +3,8 @@
 // keys leave the focused control's own keys alone; a cursor follows the mouse.
 #include <QClipboard>
 #include <QScrollBar>
+#include <functional>
+#include <string>
 
 #include "app/prepared_screen.h"
 #include "context_menu.h"
@@ -46,6 +48,66 @@ TEST_F(Instruments, OffEveryFrameIsItsDesignsPicturePixelForPixel) {
         EXPECT_EQ(framePicture(frameWidget(*f)).convertToFormat(gallery.format()), gallery) << s.screen;
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Wherever they stand, the instruments stay inside the frame's etched border: its two rows of
+// pixels all round show with them on what they show with them off.
+struct Placement {
+    const char* what;
+    std::function<void(Toolkit&, ExperimentScreen&)> place;
+};
+
+TEST_F(Instruments, TheFramesBorderStaysWholeWhereverTheyStand) {
+    const Placement placements[] = {
+        {"as they open", [](Toolkit&, ExperimentScreen&) {}},
+        {"the ruler taken over the bottom right corner",
+         [](Toolkit& t, ExperimentScreen& f) {
+             const ondes::Instruments& m = f.instruments();
+             const float x = m.rulerLeft() + 2000, y = m.rulerTop() + 200;
+             t.pointer(f.frame1(), PointerAction::Press, x, y);
+             for (int k = 1; k <= 4; ++k) t.pointer(f.frame1(), PointerAction::Move, x + 2500.0f * k, y + 300.0f * k);
+             t.pointer(f.frame1(), PointerAction::Release, x + 10000, y + 1200);
+         }},
+        {"the cursors at the frame's two sides",
+         [](Toolkit& t, ExperimentScreen& f) {
+             t.act(f, [&] {
+                 f.instruments().setCursor(0, 0);
+                 f.instruments().setCursor(1, f.frame1().width());
+             });
+         }},
+        {"the first and last particles marked, the graph shown",
+         [](Toolkit& t, ExperimentScreen& f) {
+             const Medium m = f.medium();
+             const int chain = static_cast<int>(m.chains.size()) - 1;
+             t.act(f, [&] {
+                 f.instruments().toggleMark({chain, m.followed().first});
+                 f.instruments().toggleMark({chain, m.followed().last});
+             });
+         }},
+    };
+    for (const char* name : {"Form1", "Form2", "Form3", "Form5", "Form6", "sup_signal", "Form4", "sup_ondes", "sup_ondes2"}) {
+        for (const Placement& p : placements) {
+            SCOPED_TRACE(std::string(name) + ", " + p.what);
+            ExperimentScreen* f = ondes::openFromMenu(tk, name);
+            ASSERT_NE(f, nullptr);
+            const QImage off = picture(*f);
+            tk.key(*f, Key::M);
+            p.place(tk, *f);
+            const QImage on = picture(*f);
+            const QRect frame = pxRect(f->frame1().rect());
+            int differ = 0;
+            for (const QRect& side : {QRect(frame.left(), frame.top(), frame.width(), 2), QRect(frame.left(), frame.bottom() - 1, frame.width(), 2),
+                                      QRect(frame.left(), frame.top(), 2, frame.height()), QRect(frame.right() - 1, frame.top(), 2, frame.height())}) {
+                for (int y = side.top(); y <= side.bottom(); ++y) {
+                    for (int x = side.left(); x <= side.right(); ++x) differ += on.pixel(x, y) != off.pixel(x, y);
+                }
+            }
+            EXPECT_EQ(differ, 0);
+            EXPECT_NE(on, off) << "no instrument shown";
+            while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
