@@ -24,6 +24,7 @@ void Form::touched(const Control& c) {
         ++widgetRevision_;
         return;
     }
+    if (c.kind() == Kind::Label) ++labelRevision_;
     if (Frame* f = c.container()) {
         ++f->paintRevision_;
     } else {

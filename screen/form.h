@@ -73,6 +73,9 @@ public:
     std::uint64_t widgetRevision() const { return widgetRevision_; }
     /// Bumped when a windowless control placed on the form itself changes.
     std::uint64_t paintRevision() const { return paintRevision_; }
+    /// Bumped when a label changes, wherever it is: a front end that shows labels as
+    /// elements of their own learns of them without looking at every moving shape.
+    std::uint64_t labelRevision() const { return labelRevision_; }
 
     Toolkit& toolkit() const { return *toolkit_; }
 
@@ -123,6 +126,7 @@ private:
     std::uint64_t geometryRevision_ = 0;
     std::uint64_t widgetRevision_ = 0;
     std::uint64_t paintRevision_ = 0;
+    std::uint64_t labelRevision_ = 0;
     bool loaded_ = false;
     std::uint64_t serial_ = 0;
     bool shown_ = false;

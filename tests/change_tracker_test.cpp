@@ -175,7 +175,7 @@ TEST(Setters, EverySetterMarksItsContainerAndTheOldAndNewPlacesAreRepainted) {
             take(inFrame, frameArea);
             take(onForm, formArea);
             const auto frameRevision = f.box->paintRevision(), formRevision = f.paintRevision();
-            const auto widgetRevision = f.widgetRevision();
+            const auto widgetRevision = f.widgetRevision(), labelRevision = f.labelRevision();
             const PixelBox before = s.control ? reachNow(s.control(f)) : PixelBox{};
 
             s.write(f);
@@ -183,6 +183,8 @@ TEST(Setters, EverySetterMarksItsContainerAndTheOldAndNewPlacesAreRepainted) {
             EXPECT_EQ(f.box->paintRevision() != frameRevision, s.where == Repaints::Frame1);
             EXPECT_EQ(f.paintRevision() != formRevision, s.where == Repaints::Form);
             EXPECT_EQ(f.widgetRevision() != widgetRevision, s.where == Repaints::Widgets);
+            // The labels' own count: a shape's move must not make the page look at its elements.
+            EXPECT_EQ(f.labelRevision() != labelRevision, s.control && s.control(f).kind() == Kind::Label);
             const std::vector<PixelBox> frameChanges = take(inFrame, frameArea);
             const std::vector<PixelBox> formChanges = take(onForm, formArea);
             if (!s.control) {

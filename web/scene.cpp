@@ -212,12 +212,9 @@ void state(const Form& form, std::vector<std::int32_t>& out) {
 }
 
 std::uint64_t stateRevision(const Form& form) {
-    // Labels are windowless: a write on one moves its container's paint revision.
-    std::uint64_t r = form.widgetRevision() + form.paintRevision();
-    for (const auto& c : form.controls()) {
-        if (c->kind() == Kind::Label && c->container()) r += c->container()->paintRevision();
-    }
-    return r;
+    // Labels are windowless, so their writes are counted apart: a frame's paint revision
+    // moves with every marker, and would have the state looked at afresh at every step.
+    return form.widgetRevision() + form.labelRevision();
 }
 
 std::uint64_t ElementState::revision(const Form& form) {
