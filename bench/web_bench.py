@@ -3,8 +3,13 @@
 on disk to its first picture, the main thread's time per frame on the busiest screen at the
 designed speed and at the maximum, the page's size, and the JavaScript heap at its peak.
 
-Usage: web_bench.py [PAGE_DIR]   (default build-web/page)
+Usage: web_bench.py [PAGE_DIR] [--against OTHER_PAGE_DIR] [--rounds N]   (default build-web/page)
+
+With --against, the per-frame figures are taken in N rounds (3 by default), each running the
+page then the other one in the same browser, so that both see the same load on a shared
+machine; each figure is then the median of the rounds' means, and every round is printed.
 """
+import argparse
 import gzip
 import os
 import statistics
@@ -14,7 +19,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from browser import Browser  # noqa: E402
 
-PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/page")
+parser = argparse.ArgumentParser()
+parser.add_argument("page", nargs="?", default="build-web/page")
+parser.add_argument("--against")
+parser.add_argument("--rounds", type=int, default=3)
+ARGS = parser.parse_args()
+PAGE = os.path.abspath(ARGS.page)
 URL = "file://" + PAGE + "/index.html"
 
 
@@ -32,11 +42,11 @@ def first_picture(b, runs=7):
     return statistics.median(times), min(times), max(times)
 
 
-def frames(b, speed, seconds=5):
+def frames(b, speed, seconds=5, url=URL):
     """Runs sup_ondes on the browser's own frames; the page's work per frame, and the main
     thread's whole busy time (script, style, layout, paint) per frame."""
     b.page("Page.navigate", {"url": "about:blank"})
-    b.open(URL + "#sup_ondes")
+    b.open(url + "#sup_ondes")
     b.evaluate("""(() => {
         const clock = Ondes.page.clock, frame = clock.frame.bind(clock);
         window.benchFrames = [];
@@ -69,6 +79,22 @@ def sizes():
     return out
 
 
+def interleaved(b):
+    """The page's work per frame beside the other page's, round after round."""
+    other = "file://" + os.path.abspath(ARGS.against) + "/index.html"
+    print("\n## Interleaved with %s (load average %.1f at the start)\n" % (ARGS.against, os.getloadavg()[0]))
+    print("| sup_ondes at | round | this page: mean, median | the other: mean, median |\n|---|---|---|---|")
+    for label, speed in (("designed speed, 4", 4), ("maximum, 50", 50)):
+        ours, theirs = [], []
+        for r in range(ARGS.rounds):
+            f, g = frames(b, speed), frames(b, speed, url=other)
+            ours.append(f["mean"])
+            theirs.append(g["mean"])
+            print("| %s | %d | %.3f ms, %.3f ms | %.3f ms, %.3f ms |" % (label, r + 1, f["mean"], f["median"], g["mean"], g["median"]))
+        print("| %s | median of the means | %.3f ms | %.3f ms |" % (label, statistics.median(ours), statistics.median(theirs)))
+    print("\nLoad average at the end: %.1f" % os.getloadavg()[0])
+
+
 def main():
     with Browser() as b:
         b.page("Performance.enable")
@@ -87,6 +113,8 @@ def main():
         print("| peak JavaScript heap | %.1f MB |" % (peak / 1e6))
         wasm = b.evaluate("Ondes.testing.memory()")
         print("| WebAssembly memory | %.1f MB |" % (wasm / 1e6))
+        if ARGS.against:
+            interleaved(b)
     total, zipped = 0, 0
     print("\n| File | Bytes | Gzipped |\n|---|---|---|")
     for name, size, packed in sizes():
