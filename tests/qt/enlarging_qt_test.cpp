@@ -48,6 +48,12 @@ struct Enlarging : QtFixture {
     // The window, once what a change asked for has been drawn.
     QImage shown(const Form& f) {
         settle(f);
+        // Always of the active window, which draws its focus mark: activation comes after the
+        // exposure (later still on a busy machine), and a closed popup does not give it back
+        // on every platform.
+        window(f).activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window(f)));
+        for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             Exposures none;
             settleWithServer(none);
