@@ -23,7 +23,7 @@ std::uint32_t opaque(std::int32_t rgb) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-constexpr int fillSize = 6, roundSize = 11;
+constexpr int fillSize = 6, roundSize = 15;
 
 // A premultiplied source word of alpha a laid on an opaque one, as the browser lays it.
 inline std::uint32_t blended(const Blending& blending, std::uint32_t d, std::uint32_t s, unsigned a) {
@@ -118,19 +118,25 @@ Compositor::Result Compositor::repaint(const Blending& blending, const std::vect
             if (op[3] <= 0 || op[4] <= 0) continue;
             const PixelBox b{device(op[1], at.baseX, at.devX), device(op[2], at.baseY, at.devY), device(op[1] + op[3], at.baseX, at.devX),
                              device(op[2] + op[4], at.baseY, at.devY)};
-            if (!b.empty()) placed_.push_back({b, -1, opaque(op[5])});
+            if (!b.empty()) placed_.push_back({b, -1, opaque(op[5]), {}});
         } else if (op[0] == Op::round && i + roundSize <= ops.size()) {
             const int l = look(op);
             if (l < 0) {
                 wanted_ = Look{};
-                std::copy(op + 3, op + roundSize, wanted_.op.begin());
+                std::copy_n(op + 3, wanted_.op.size(), wanted_.op.begin());
                 missing_ = static_cast<int>(i);
                 return Result::sprite;
             }
             i += roundSize;
             const Look& look = looks_[static_cast<std::size_t>(l)];
             const int x = device(op[1] - look.margin, at.baseX, at.devX), y = device(op[2] - look.margin, at.baseY, at.devY);
-            placed_.push_back({{x, y, x + look.w, y + look.h}, l, 0});
+            PixelBox within{};
+            if (op[13] > 0 && op[14] > 0) {
+                within = {device(op[11], at.baseX, at.devX), device(op[12], at.baseY, at.devY), device(op[11] + op[13], at.baseX, at.devX),
+                          device(op[12] + op[14], at.baseY, at.devY)};
+                if (within.empty()) continue;
+            }
+            placed_.push_back({{x, y, x + look.w, y + look.h}, l, 0, within});
         } else {
             mirrors_ = false;
             return Result::cannot;
@@ -179,7 +185,8 @@ Compositor::Result Compositor::repaint(const Blending& blending, const std::vect
 void Compositor::lay(const Blending& blending, const Placed& p) {
     const int W = width_;
     std::uint32_t* image = image_.data();
-    const PixelBox b = meeting(p.box, {0, 0, width_, height_});
+    PixelBox b = meeting(p.box, {0, 0, width_, height_});
+    if (!p.clip.empty()) b = meeting(b, p.clip);
     if (b.empty()) return;
     // Whether every cell it lies in is made again.
     bool whole = true, any = false;
@@ -224,7 +231,7 @@ void Compositor::lay(const Blending& blending, const Placed& p) {
     }
     for (std::size_t j = 0; j < n; ++j) {
         const int x = p.box.left + l.dx[j], y = p.box.top + l.dy[j];
-        if (x < 0 || x >= W || y < 0 || y >= height_ || !dirty(x, y)) continue;
+        if (x < b.left || x >= b.right || y < b.top || y >= b.bottom || !dirty(x, y)) continue;
         std::uint32_t& d = image[y * W + x];
         d = j < opaque ? word[j] : blended(blending, d, word[j], alpha[j]);
     }

@@ -86,6 +86,7 @@ private:
         PixelBox box;
         int look;  // -1: a fill
         std::uint32_t word;
+        PixelBox clip;  // a marker's limit on the canvas; empty: none
         bool operator==(const Placed&) const = default;
     };
     /// What is made again goes by cells of the canvas: a marker lies in one to four of them,

@@ -23,10 +23,11 @@ inline std::int32_t rgb(Colour c) {
 
 /// The operations, each a code and its integers.
 enum Op : std::int32_t {
-    fill = 1,   ///< x, y, w, h, rgb
-    round = 2,  ///< x, y, w, h of the shape's box, shape, backStyle, back, border, borderStyle, borderWidth
-    line = 3,   ///< x1, y1, x2, y2, width, rgb: a slanted line, flat caps
+    fill = 1,   ///< x, y, w, h, rgb; already cut to its control's clip
+    round = 2,  ///< x, y, w, h of the shape's box, shape, backStyle, back, border, borderStyle, borderWidth, clip
+    line = 3,   ///< x1, y1, x2, y2, width, rgb, clip: a slanted line, flat caps
 };
+// A clip is four integers, x, y, w, h, where the operation is drawn at most; w = 0: no limit.
 
 /// The shapes and lines whose container is `container` (nullptr: the form itself), in design order.
 std::vector<const Control*> drawnIn(const Form& form, const Frame* container);

@@ -207,7 +207,10 @@ void state(const Form& form, std::vector<std::int32_t>& out) {
         if (c.kind() == Kind::OptionButton) value = static_cast<const OptionButton&>(c).value() ? 1 : 0;
         if (c.kind() == Kind::HScrollBar) value = static_cast<const HScrollBar&>(c).value();
         if (c.kind() == Kind::Label) value = static_cast<std::int32_t>(static_cast<const Label&>(c).captionRevision());
-        out.insert(out.end(), {static_cast<std::int32_t>(i), r.left, r.top, r.width(), r.height(), c.visible() ? 1 : 0, value});
+        const Rect& limit = c.clip();
+        const PixelBox clip = limit.width > 0 && limit.height > 0 ? PixelScale{}.box(limit) : PixelBox{};
+        out.insert(out.end(), {static_cast<std::int32_t>(i), r.left, r.top, r.width(), r.height(), c.visible() ? 1 : 0, value, clip.left,
+                               clip.top, clip.width(), clip.height()});
     }
 }
 

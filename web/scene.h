@@ -18,8 +18,9 @@ namespace ondes::web {
 std::string describe(const Form& form, int id, Size display);
 
 /// For every control the page shows as an element (frame, button, option, scroll bar, label),
-/// seven integers: index, x, y, w, h, visible, value (an option's 0 or 1, the bar's value, a
-/// label's caption revision).
+/// eleven integers: index, x, y, w, h, visible, value (an option's 0 or 1, the bar's value, a
+/// label's caption revision), and where it is shown at most, relative to its container as
+/// the box is: x, y, w, h, a width of 0 for no limit.
 void state(const Form& form, std::vector<std::int32_t>& out);
 
 /// Moves whenever something `state` reports may have changed.

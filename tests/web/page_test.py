@@ -433,6 +433,104 @@ class Pictures(PageTest):
                 b.resize(800, 600, 1)
         self.assert_clean()
 
+    def border(self, name="Frame1"):
+        """The frame's etched border as the browser shows it, its outer two design pixels all
+        round (top, bottom, left, right), and the whole frame."""
+        b = self.browser
+        place = b.evaluate(
+            "(() => { const l = Ondes.page.view.layout, e = Ondes.page.view.find(%s), r = l.ratio;"
+            " return {box: [(l.originX + e.device.x) / r, (l.originY + e.device.y) / r, e.device.w / r, e.device.h / r], k: l.k}; })()"
+            % json.dumps(name))
+        shown = b.shown(*place["box"])
+        w, h = shown.size
+        t = round(2 * place["k"])
+        return [shown.crop(side) for side in ((0, 0, w, t), (0, h - t, w, h), (0, 0, t, h), (w - t, 0, w, h))], shown
+
+    def drag(self, start, end, moves=6):
+        b = self.browser
+        (x, y), (x2, y2) = start, end
+        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
+        for k in range(1, moves + 1):
+            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + (x2 - x) * k / moves, "y": y + (y2 - y) * k / moves,
+                                                "button": "left", "buttons": 1})
+        b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x2, "y": y2, "button": "left", "clickCount": 1})
+
+    def test_the_instruments_leave_the_frames_border_whole(self):
+        # The measures (key M) are drawn within the frame's etched border wherever they stand:
+        # its pixels show with them what they show without them. The ruler's numbers, its
+        # body and the cursors, a marked particle's ring, at both densities.
+        b = self.browser
+        frame = ("(() => { const e = Ondes.page.view.find('Frame1'), r = e.el.getBoundingClientRect();"
+                 " return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, scale: Ondes.page.view.layout.scale}; })()")
+
+        def number(text):
+            # Where the ruler prints that number: a point on its body.
+            return b.evaluate("(() => { const l = [...document.querySelectorAll('#stage .label')].find((e) => !e.hidden &&"
+                              " e.textContent === %s); if (!l) return null; const r = l.getBoundingClientRect();"
+                              " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(text))
+
+        def ruler_to_the_corner():
+            f, at = b.evaluate(frame), number("3")
+            self.assertIsNotNone(at, "no ruler shown")
+            self.drag(at, (f["right"] + 40, f["bottom"] + 40))
+
+        def cursors_to_the_sides():
+            f = b.evaluate(frame)
+            width = f["right"] - f["left"]
+            for place, to in ((0.3, f["left"] - 40), (0.6, f["right"] + 40)):
+                x = f["left"] + place * width
+                # Below the ruler and the labels, on the canvas.
+                for k in range(1, 20):
+                    y = f["bottom"] - (f["bottom"] - f["top"]) * k / 20
+                    if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (x, y)):
+                        break
+                self.drag((x, y), (to, y))
+
+        def edge_particles_marked():
+            parts = b.evaluate("Ondes.testing.smoothParts('Frame1').rounds")
+            self.assertTrue(parts, "no round particles")
+            f = b.evaluate(frame)
+            # The outermost ones, taken just inside the frame: their rings reach over its border.
+            width = (f["right"] - f["left"]) / f["scale"]
+            for r in (min(parts, key=lambda r: r["box"][0]), max(parts, key=lambda r: r["box"][0])):
+                x = f["left"] + min(max(r["box"][0] + r["box"][2] / 2, 2), width - 2) * f["scale"]
+                y = f["top"] + (r["box"][1] + r["box"][3] / 2) * f["scale"]
+                self.drag((x, y), (x, y), moves=0)
+            self.assertEqual(self.rounds_drawn(), len(parts) + 2, "not two rings")
+
+        placements = (("as they open", lambda: None), ("the ruler taken to the bottom right corner", ruler_to_the_corner),
+                      ("the cursors taken beyond the frame's sides", cursors_to_the_sides),
+                      ("the first and last particles marked", edge_particles_marked))
+        for ratio in (1, 2):
+            b.resize(800, 600, ratio)
+            try:
+                for screen in ("Form5", "Form1", "sup_ondes"):
+                    for what, place in placements:
+                        with self.subTest(screen=screen, placement=what, ratio=ratio):
+                            self.open(screen)
+                            self.next_frame()
+                            off, whole_off = self.border()
+                            b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+                            if b.evaluate("[...document.querySelectorAll('#stage .label')].some((e) => !e.hidden && e.textContent.includes('F1'))"):
+                                b.key("Escape", keycode=27)
+                            place()
+                            self.next_frame()
+                            from PIL import ImageChops
+                            # As the page painted it, then all of it made again in its own memory.
+                            for painted in ("on the canvas", "in memory"):
+                                if painted == "in memory":
+                                    b.evaluate("(() => { const v = Ondes.page.view, k = v.canvases.find((c) => c.c && c.c.name === 'Frame1');"
+                                               " v.page.m._ondes_raster_stale(v.id, k.index); k.dirty = true; Ondes.testing.paint(); })()")
+                                on, whole_on = self.border()
+                                self.assertIsNotNone(ImageChops.difference(whole_on, whole_off).getbbox(), "no instrument shown")
+                                covered = [side for side, a, c in zip(("top", "bottom", "left", "right"), off, on)
+                                           if ImageChops.difference(a, c).getbbox()]
+                                self.assertEqual(covered, [], "borders covered, painted " + painted)
+            finally:
+                b.resize(800, 600, 1)
+        self.assert_clean()
+
     def test_a_fault_in_what_is_shown_is_caught(self):
         # A marker drawn one pixel off is no anti-aliasing difference; nor is a frame whose
         # repaint never reached the screen, or a canvas one pixel from its place.

@@ -257,11 +257,14 @@ Ondes.FormView = class {
       const at = m._ondes_state(this.id) >> 2, n = m._ondes_length();
       const numbers = m.HEAP32;
       let moved = false;
-      for (let p = at; p < at + n; p += 7) {
+      for (let p = at; p < at + n; p += 11) {
         const e = this.controls.get(numbers[p]);
         const box = [numbers[p + 1], numbers[p + 2], numbers[p + 3], numbers[p + 4]];
         if (!e.box || box.some((v, j) => v !== e.box[j])) moved = true;
         e.box = box;
+        const clip = numbers[p + 9] > 0 && numbers[p + 10] > 0 ? [numbers[p + 7], numbers[p + 8], numbers[p + 9], numbers[p + 10]] : null;
+        if (String(clip) !== String(e.clip || null)) moved = true;
+        e.clip = clip;
         const hidden = numbers[p + 5] === 0;
         if (e.el.hidden !== hidden) {
           // Only when it changes: a write to the style costs even when it changes nothing.
@@ -317,6 +320,7 @@ Ondes.FormView = class {
       s.width = layout.css(e.device.w);
       s.height = layout.css(e.device.h);
       if (e.c.font) s.fontSize = e.c.font.px * layout.scale + "px";
+      if (e.c.kind === "label") this.clipLabel(e, layout);
       if (e.c.kind === "scroll") {
         // Arrows and thumb are square, as tall as the bar.
         s.setProperty("--thumb", layout.css(e.device.h));
@@ -333,6 +337,23 @@ Ondes.FormView = class {
       k.whole = true;
       k.under = k.image = null;  // the still background, at this size
       k.canvasOnly = false;
+    }
+  }
+
+  /// A label shown only within its clip, on the same whole device pixels as the canvas's fills
+  /// are cut to: text that reaches beyond it (a ruler's last number) leaves the frame's border alone.
+  clipLabel(e, layout) {
+    let inset = "";
+    if (e.clip) {
+      const parent = e.c.in < 0 ? null : this.controls.get(e.c.in);
+      const c = layout.deviceBox((parent ? parent.absX : 0) + e.clip[0], (parent ? parent.absY : 0) + e.clip[1], e.clip[2], e.clip[3]);
+      const d = e.device, side = (v) => layout.css(Math.max(0, v));
+      inset = "inset(" + [c.y - d.y, d.x + d.w - (c.x + c.w), d.y + d.h - (c.y + c.h), c.x - d.x].map(side).join(" ") + ")";
+    }
+    if (e.inset !== inset) {
+      // Only when it changes: a write to the style costs even when it changes nothing.
+      e.el.style.clipPath = inset;
+      e.inset = inset;
     }
   }
 
@@ -475,9 +496,15 @@ Ondes.FormView = class {
 /// A label's text on a canvas, top left, wrapped at word boundaries within its box.
 Ondes.drawLabel = function (ctx, l, x, y) {
   const [, , w, h] = l.box;
+  ctx.save();
+  if (l.clip) {
+    // Its clip, given in its container as its box is.
+    ctx.beginPath();
+    ctx.rect(x - l.box[0] + l.clip[0], y - l.box[1] + l.clip[1], l.clip[2], l.clip[3]);
+    ctx.clip();
+  }
   ctx.fillStyle = l.c.back;
   ctx.fillRect(x, y, w, h);
-  ctx.save();
   ctx.beginPath();
   ctx.rect(x, y, w, h);
   ctx.clip();

@@ -251,10 +251,10 @@ Ondes.testing = {
         i += 6;
       } else if (ops[i] === Ondes.Op.round) {
         rounds.push({box: ops.slice(i + 1, i + 5), shape: ops[i + 5], borderStyle: ops[i + 9], borderWidth: ops[i + 10]});
-        i += 11;
+        i += 15;
       } else {
         lines.push({ends: ops.slice(i + 1, i + 5), width: ops[i + 5]});
-        i += 7;
+        i += 11;
       }
     }
     return {rounds, lines};

@@ -32,6 +32,19 @@ Ondes.Painter = class {
       ctx.fillStyle = typeof rgb === "string" ? rgb : this.colour(rgb);
       ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
     };
+    // An operation's clip (x, y, w, h at ops[at]; no width: none), on whole device pixels as
+    // the fills are cut; true when the context was saved for it. The path being built stays.
+    const within = (at) => {
+      const w = ops[at + 2], h = ops[at + 3];
+      if (w <= 0 || h <= 0) return false;
+      const x0 = Math.round((baseX + ops[at]) * k) - devX, y0 = Math.round((baseY + ops[at + 1]) * k) - devY;
+      const x1 = Math.round((baseX + ops[at] + w) * k) - devX, y1 = Math.round((baseY + ops[at + 1] + h) * k) - devY;
+      ctx.save();
+      const clip = new Path2D();
+      clip.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip(clip);
+      return true;
+    };
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     if (under) under(fill);
     for (let i = 0; i < ops.length;) {
@@ -44,8 +57,10 @@ Ondes.Painter = class {
           const sprite = this.sprite(ops, i, k);
           const x = Math.round((baseX + ops[i + 1] - sprite.margin) * k) - devX;
           const y = Math.round((baseY + ops[i + 2] - sprite.margin) * k) - devY;
+          const limited = within(i + 11);
           ctx.drawImage(sprite.canvas, x, y);
-          i += 11;
+          if (limited) ctx.restore();
+          i += 15;
           break;
         }
         case Ondes.Op.line: {
@@ -58,8 +73,10 @@ Ondes.Painter = class {
           ctx.beginPath();
           ctx.moveTo((baseX + ops[i + 1] + half) * k - devX, (baseY + ops[i + 2] + half) * k - devY);
           ctx.lineTo((baseX + ops[i + 3] + half) * k - devX, (baseY + ops[i + 4] + half) * k - devY);
+          const limited = within(i + 7);
           ctx.stroke();
-          i += 7;
+          if (limited) ctx.restore();
+          i += 11;
           break;
         }
         default:
