@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "app/menu.h"
+#include "context_menu.h"
 #include "qt_fixture.h"
 #include "qtbackend/enlarging.h"
 #include "qtbackend/picture.h"
@@ -78,24 +79,11 @@ struct Enlarging : QtFixture {
 /// Right-clicks the frame and chooses the entry of that text once the menu is open; notes the
 /// size of the menu's text.
 void chooseFromFrameMenu(QWidget& frame, const QString& entry, qreal* textSize = nullptr) {
-    QTimer::singleShot(50, [entry, textSize] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        if (textSize) *textSize = QFontInfo(menu->font()).pointSizeF();
-        QAction* chosen = nullptr;
-        for (QAction* a : menu->actions()) {
-            if (a->text() == entry) chosen = a;
-        }
-        EXPECT_NE(chosen, nullptr) << entry.toStdString();
-        if (!chosen) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
+    whenMenuOpens([entry, textSize](QMenu& menu) {
+        if (textSize) *textSize = QFontInfo(menu.font()).pointSizeF();
+        choose(menu, entry);
     });
-    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(100, 100), frame.mapToGlobal(QPoint(100, 100)));
-    QApplication::sendEvent(&frame, &right);
+    rightClick(frame);
 }
 
 TEST_F(Enlarging, F11ShowsWhatAProgramStartedAtTheFitShowsAndCtrl0TheDesign) {
