@@ -46,12 +46,8 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
 }
 
 void ButtonWidget::paintContents(QPainter& p) {
-    if (placement_.identity()) return paintDesign(p, rect());
     // The design drawn at the window's scale, onto the whole box.
-    p.save();
-    placement_.stretchTo(p, size());
-    paintDesign(p, placement_.designRect());
-    p.restore();
+    placement_.paintStretched(p, rect(), [&](const QRect& r) { paintDesign(p, r); });
 }
 
 void ButtonWidget::paintDesign(QPainter& p, const QRect& r) {
@@ -94,11 +90,7 @@ void OptionWidget::paintEvent(QPaintEvent*) {
 }
 
 void OptionWidget::paintContents(QPainter& p) {
-    if (placement_.identity()) return paintDesign(p, rect());
-    p.save();
-    placement_.stretchTo(p, size());
-    paintDesign(p, placement_.designRect());
-    p.restore();
+    placement_.paintStretched(p, rect(), [&](const QRect& r) { paintDesign(p, r); });
 }
 
 void OptionWidget::paintDesign(QPainter& p, const QRect& box) {

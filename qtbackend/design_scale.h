@@ -37,6 +37,16 @@ struct DesignPlacement {
         if (size.isEmpty()) return;
         p.scale(qreal(widget.width()) / size.width(), qreal(widget.height()) / size.height());
     }
+    /// Draws the design with `draw(rect)` onto a widget of that size: in the widget's own
+    /// pixels at the identity, else stretched onto its whole box (`stretchTo`).
+    template <class Draw>
+    void paintStretched(QPainter& p, QRect widget, Draw draw) const {
+        if (identity()) return draw(widget);
+        p.save();
+        stretchTo(p, widget.size());
+        draw(designRect());
+        p.restore();
+    }
     /// Design pixels to the widget's whole pixels that hold them, and back.
     QRect toWidget(const QRect& design) const {
         if (identity()) return design;
