@@ -12,6 +12,7 @@ Control::Control(Form& form, Kind kind, Frame* container, std::string name)
 void Control::touch() { form_->touched(*this); }
 
 void Control::setVisible(bool v) {
+    if (v != visible_) ++form_->visibilityRevision_;
     visible_ = v;
     touch();
 }

@@ -76,6 +76,9 @@ public:
     /// Bumped when a label changes, wherever it is: a front end that shows labels as
     /// elements of their own learns of them without looking at every moving shape.
     std::uint64_t labelRevision() const { return labelRevision_; }
+    /// Bumped when a control is shown or hidden: a front end that keeps the list of what is
+    /// shown learns of it without looking at every hidden control at every step.
+    std::uint64_t visibilityRevision() const { return visibilityRevision_; }
 
     Toolkit& toolkit() const { return *toolkit_; }
 
@@ -127,6 +130,7 @@ private:
     std::uint64_t widgetRevision_ = 0;
     std::uint64_t paintRevision_ = 0;
     std::uint64_t labelRevision_ = 0;
+    std::uint64_t visibilityRevision_ = 0;
     bool loaded_ = false;
     std::uint64_t serial_ = 0;
     bool shown_ = false;

@@ -50,6 +50,7 @@ void Compositor::begin(int w, int h, const Placement& at) {
     background_.assign(n, 0xFF000000u);
     image_.assign(n, 0xFF000000u);
     mirrors_ = false;
+    plainKnown_ = false;
     given_out_ = false;
 }
 
@@ -80,6 +81,24 @@ void Compositor::mark(const PixelBox& box) {
     for (int row = b.top / cell; row <= (b.bottom - 1) / cell; ++row) {
         std::fill_n(cells_.begin() + row * columns_ + b.left / cell, (b.right - 1) / cell - b.left / cell + 1, 1);
     }
+}
+
+void Compositor::findPlainCells() {
+    plain_.assign(cells_.size(), 0);
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            const int left = column * cell, top = row * cell;
+            const int right = std::min(width_, left + cell), bottom = std::min(height_, top + cell);
+            const std::uint32_t first = background_[static_cast<std::size_t>(top * width_ + left)];
+            bool one = true;
+            for (int y = top; y < bottom && one; ++y) {
+                const std::uint32_t* line = &background_[static_cast<std::size_t>(y * width_)];
+                one = std::all_of(line + left, line + right, [first](std::uint32_t p) { return p == first; });
+            }
+            plain_[static_cast<std::size_t>(row * columns_ + column)] = one ? first : 0;
+        }
+    }
+    plainKnown_ = true;
 }
 
 Compositor::Result Compositor::repaint(const Blending& blending, const std::vector<std::int32_t>& ops) {
@@ -156,21 +175,29 @@ Compositor::Result Compositor::repaint(const Blending& blending, const std::vect
     }
     std::swap(placed_, shown_);
     mirrors_ = true;
-    // The background under them, a run of cells along each row of cells at a time.
+    // The background under them, a run of cells along each row of cells at a time: filled
+    // where the background is of one colour, which spares reading it, copied elsewhere.
+    if (!plainKnown_) findPlainCells();
     box_ = {};
     const int W = width_;
     for (int row = 0; row < rows_; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row * columns_);
         for (int column = 0; column < columns_;) {
-            if (!cells_[static_cast<std::size_t>(row * columns_ + column)]) {
+            if (!cells_[at + static_cast<std::size_t>(column)]) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < columns_ && cells_[static_cast<std::size_t>(row * columns_ + column)]) ++column;
+            const std::uint32_t plain = plain_[at + static_cast<std::size_t>(column)];
+            while (column < columns_ && cells_[at + static_cast<std::size_t>(column)] && plain_[at + static_cast<std::size_t>(column)] == plain) ++column;
             const PixelBox run{first * cell, row * cell, std::min(W, column * cell), std::min(height_, (row + 1) * cell)};
             for (int y = run.top; y < run.bottom; ++y) {
-                std::memcpy(&image_[static_cast<std::size_t>(y * W + run.left)], &background_[static_cast<std::size_t>(y * W + run.left)],
-                            static_cast<std::size_t>(run.width()) * 4);
+                std::uint32_t* to = &image_[static_cast<std::size_t>(y * W + run.left)];
+                if (plain) {
+                    std::fill_n(to, run.width(), plain);
+                } else {
+                    std::memcpy(to, &background_[static_cast<std::size_t>(y * W + run.left)], static_cast<std::size_t>(run.width()) * 4);
+                }
             }
             box_ = united(box_, run);
         }
@@ -199,14 +226,21 @@ void Compositor::lay(const Blending& blending, const Placed& p) {
     }
     if (!any) return;
     if (p.look < 0) {
-        for (int y = b.top; y < b.bottom; ++y) {
-            std::uint32_t* line = image + y * W;
-            if (whole) {
-                std::fill(line + b.left, line + b.right, p.word);
-                continue;
-            }
-            for (int x = b.left; x < b.right; ++x) {
-                if (dirty(x, y)) line[x] = p.word;
+        // A fill, often a long line across cells of which only some are made again: laid a
+        // run of those cells at a time.
+        const int last = (b.right - 1) / cell;
+        for (int row = b.top / cell; row <= (b.bottom - 1) / cell; ++row) {
+            const std::uint8_t* made = &cells_[static_cast<std::size_t>(row * columns_)];
+            const int top = std::max(b.top, row * cell), bottom = std::min(b.bottom, (row + 1) * cell);
+            for (int column = b.left / cell; column <= last;) {
+                if (!made[column]) {
+                    ++column;
+                    continue;
+                }
+                const int first = column;
+                while (column <= last && made[column]) ++column;
+                const int left = std::max(b.left, first * cell), right = std::min(b.right, column * cell);
+                for (int y = top; y < bottom; ++y) std::fill(image + y * W + left, image + y * W + right, p.word);
             }
         }
         return;

@@ -95,6 +95,7 @@ private:
     void mark(const PixelBox& b);
     bool dirty(int x, int y) const { return cells_[static_cast<std::size_t>((y / cell) * columns_ + x / cell)] != 0; }
     void lay(const Blending& blending, const Placed& p);
+    void findPlainCells();
 
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
     Placement at_;
@@ -104,6 +105,10 @@ private:
     std::size_t last_ = 0;  // the look found last: the markers of a chain look alike
     std::vector<Placed> placed_, shown_;  // the drawing now, and as the canvas shows it
     std::vector<std::uint8_t> cells_;     // 1: made again by this repaint
+    // Each cell's background colour where it has only one (always opaque, so never 0), else 0;
+    // worked out at the first repaint after begin(), when the page has written the background.
+    std::vector<std::uint32_t> plain_;
+    bool plainKnown_ = false;
     PixelBox box_;
     int missing_ = -1;
     Look wanted_;                       // the look whose picture is asked for

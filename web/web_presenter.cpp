@@ -62,9 +62,21 @@ Container* WebPresenter::container(int id, int index) {
         if (c.kind() != Kind::Frame) return nullptr;
         frame = &static_cast<const Frame&>(c);
     }
-    e->containers.push_back(std::make_unique<Container>(frame, drawnIn(*e->form, frame)));
+    e->containers.push_back(std::make_unique<Container>(*e->form, frame, drawnIn(*e->form, frame)));
     e->indices.push_back(index);
     return e->containers.back().get();
+}
+
+const std::vector<const Control*>& Container::showing() {
+    if (!showingKnown_ || showingAt_ != form.visibilityRevision()) {
+        showing_.clear();
+        for (const Control* c : drawn) {
+            if (c->visible()) showing_.push_back(c);
+        }
+        showingAt_ = form.visibilityRevision();
+        showingKnown_ = true;
+    }
+    return showing_;
 }
 
 }  // namespace ondes::web

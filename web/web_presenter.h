@@ -23,12 +23,22 @@ inline constexpr Size designDisplay{12000, 9000};
 
 /// What a container draws on its canvas, and what changed there since the last look.
 struct Container {
-    Container(const Frame* f, std::vector<const Control*> d) : frame(f), drawn(std::move(d)), changes(drawn) {}
+    Container(const Form& form, const Frame* f, std::vector<const Control*> d)
+        : form(form), frame(f), drawn(std::move(d)), changes(drawn) {}
+    const Form& form;
     const Frame* frame;  ///< nullptr: the form itself
     std::vector<const Control*> drawn;
+    /// Those of `drawn` that show now. A screen holds many hidden shapes (its instruments'),
+    /// and looking at each of them at every step costs more than all that moves.
+    const std::vector<const Control*>& showing();
     ChangeTracker changes;
     Compositor raster;               ///< its canvas in memory, where the page repaints it so
     std::vector<std::int32_t> ops;   ///< the drawing `raster` last repainted
+
+private:
+    std::vector<const Control*> showing_;
+    std::uint64_t showingAt_ = 0;
+    bool showingKnown_ = false;
 };
 
 class WebPresenter final : public Presenter {

@@ -453,7 +453,10 @@ Ondes.FormView = class {
       const sprite = painter.sprite(m.HEAP32, m._ondes_raster_wanted(id, index) >> 2, layout.k);
       const p = raster.picture(sprite.canvas);
       if (!p) return false;
-      m.HEAPU8.set(p.rgba, m._ondes_raster_sprite(id, index, p.w, p.h, sprite.margin));
+      // Where it goes first: making room for it may grow the memory, and a view of the
+      // memory taken before that has no bytes any more.
+      const at = m._ondes_raster_sprite(id, index, p.w, p.h, sprite.margin);
+      m.HEAPU8.set(p.rgba, at);
       result = m._ondes_raster_repaint(id, index);
     }
     if (result !== 0 && result !== 1) return false;

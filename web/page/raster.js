@@ -52,7 +52,8 @@ Ondes.Raster = class {
     if (this.handed !== m) {
       const table = this.blending();
       if (!table) return false;
-      m.HEAPU8.set(table, m._ondes_blending());
+      const at = m._ondes_blending();
+      m.HEAPU8.set(table, at);
       this.handed = m;
     }
     return true;
