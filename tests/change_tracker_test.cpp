@@ -176,9 +176,19 @@ TEST(Setters, EverySetterMarksItsContainerAndTheOldAndNewPlacesAreRepainted) {
             take(onForm, formArea);
             const auto frameRevision = f.box->paintRevision(), formRevision = f.paintRevision();
             const auto widgetRevision = f.widgetRevision(), labelRevision = f.labelRevision();
+            const auto visibilityRevision = f.visibilityRevision();
             const PixelBox before = s.control ? reachNow(s.control(f)) : PixelBox{};
 
             s.write(f);
+
+            // Shows and hides have their own count, which a write that changes nothing leaves.
+            const bool hides = s.name.ends_with(".Visible");
+            EXPECT_EQ(f.visibilityRevision() != visibilityRevision, hides);
+            if (hides) {
+                const auto once = f.visibilityRevision();
+                s.write(f);
+                EXPECT_EQ(f.visibilityRevision(), once);
+            }
 
             EXPECT_EQ(f.box->paintRevision() != frameRevision, s.where == Repaints::Frame1);
             EXPECT_EQ(f.paintRevision() != formRevision, s.where == Repaints::Form);
