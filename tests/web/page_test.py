@@ -180,6 +180,22 @@ class Tour(PageTest):
         self.assertEqual(self.state()["form"], "Form1")
         self.assert_clean()
 
+    def test_a_new_address_after_the_way_out_starts_its_screen(self):
+        # As a bookmark or a typed address does after "Sortie du programme": the screen it
+        # names, working, and the ended message gone, as after "Relancer le programme".
+        b = self.browser
+        self.open("menu")
+        self.click_caption("Sortie du programme")
+        self.assertTrue(self.state()["ended"])
+        b.evaluate("location.hash = '#Form3'")
+        self.wait_for(lambda: self.state().get("form") == "Form3", "Form3 in front")
+        self.assertEqual(b.evaluate("document.querySelectorAll('.ended').length"), 0)
+        self.assertNotIn("Le programme est terminé.", b.evaluate("document.body.innerText"))
+        before = self.state()["clock"]
+        self.click_command("start")
+        self.wait_for(lambda: self.state()["clock"] != before, "Form3 stepping")
+        self.assert_clean()
+
     def test_the_address_names_the_first_screen(self):
         for screen, expected in (("sup_ondes", "sup_ondes"), ("menu", "menu"), ("nothing", "Form1")):
             with self.subTest(screen=screen):

@@ -102,8 +102,14 @@ Ondes.Page = class {
     return {m: 0, M: 0, F1: 1, PageDown: 2, PageUp: 3, b: 4, B: 4, ".": 5, Escape: 6};
   }
 
-  /// The program afresh, on the form the address names.
+  /// The program afresh, on the form the address names. Whatever starts it (the "Relancer"
+  /// button, a new address), the ended message goes.
   start() {
+    if (this.ended) {
+      this.ended = false;
+      if (this.endedBox) this.endedBox.remove();
+      this.endedBox = null;
+    }
     const name = decodeURIComponent(location.hash.replace(/^#/, ""));
     this.m.ccall("ondes_start", null, ["string"], [name]);
     this.sync();
@@ -183,12 +189,9 @@ Ondes.Page = class {
     const again = document.createElement("button");
     again.type = "button";
     again.textContent = "Relancer le programme";
-    again.addEventListener("click", () => {
-      box.remove();
-      this.ended = false;
-      this.start();
-    });
+    again.addEventListener("click", () => this.start());
     box.append(text, again);
+    this.endedBox = box;
     document.body.appendChild(box);
     again.focus();
   }
