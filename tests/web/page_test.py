@@ -247,10 +247,12 @@ class Tour(PageTest):
         self.assert_clean()
 
 
-def desktop_picture(screen, steps, speed, path, view=0, size=None):
+def desktop_picture(screen, steps, speed, path, view=0, size=None, measures=False):
     views = ["--vue", str(view)] if view else []
     if size:
         views += ["--taille", "%dx%d" % size]
+    if measures:
+        views.append("--mesures")
     subprocess.run([ONDES, "--image", screen, "--pas", str(steps), "--vitesse", str(speed), "-o", path] + views, check=True,
                    env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL)
 
@@ -627,6 +629,54 @@ class Pictures(PageTest):
     def design_speed(self, screen):
         self.open(screen)
         return self.browser.evaluate("Ondes.page.view.find('HScroll1').value")
+
+    @staticmethod
+    def lines_of_text(picture, box):
+        """The lines of dark text in that box of a picture, from top to bottom: each one's first
+        and last row and its leftmost and rightmost column, in the box."""
+        x, y, w, h = box
+        pixels = picture.convert("L").crop((x, y, x + w, y + h)).load()
+        rows = [[i for i in range(w) if pixels[i, j] < 128] for j in range(h)]
+        lines, top = [], None
+        for j in range(h + 1):
+            ink = j < h and rows[j]
+            if ink and top is None:
+                top = j
+            elif not ink and top is not None:
+                columns = [c for row in rows[top:j] for c in row]
+                lines.append((top, j - 1, min(columns), max(columns)))
+                top = None
+        return lines
+
+    def test_the_saved_readout_keeps_its_lines_as_the_desktop_draws_them(self):
+        # The instruments' readout is more than one line: the saved picture breaks it where
+        # its text does and puts each line at the desktop's height, its words as wide give or
+        # take the two rasterisers' few pixels.
+        from PIL import Image
+        b = self.browser
+        with tempfile.TemporaryDirectory() as folder:
+            for screen in ("Form5", "Form3", "sup_ondes2", "sup_ondes"):
+                with self.subTest(screen=screen):
+                    speed = self.design_speed(screen)
+                    b.key("m", code="KeyM", keycode=77, text="m")
+                    if b.evaluate("[...document.querySelectorAll('#stage .label')].some((e) => !e.hidden && e.textContent.includes('F1'))"):
+                        b.key("Escape", keycode=27)
+                    b.evaluate("for (let i = 0; i < 5; ++i) Ondes.testing.click(%s); 0" % json.dumps(step_button(screen)))
+                    readout = b.evaluate("[...Ondes.page.view.controls.values()].filter((l) => l.c.kind === 'label' &&"
+                                         " !l.el.hidden && l.c.caption.includes('Δx')).map((l) => ({box: l.box, caption: l.c.caption}))")
+                    self.assertEqual(len(readout), 1, "no readout")
+                    box, caption = readout[0]["box"], readout[0]["caption"]
+                    self.assertIn("\n", caption)
+                    saved = b.png(b.evaluate("Ondes.testing.picture('Frame1').png"))
+                    path = os.path.join(folder, screen + ".png")
+                    desktop_picture(screen, 5, speed, path, measures=True)
+                    web, desktop = self.lines_of_text(saved, box), self.lines_of_text(Image.open(path), box)
+                    self.assertEqual(len(desktop), caption.count("\n") + 1)
+                    self.assertEqual([line[:2] for line in web], [line[:2] for line in desktop])
+                    for (_, _, left, right), (_, _, left2, right2) in zip(web, desktop):
+                        self.assertLessEqual(abs(left - left2), 2)
+                        self.assertLessEqual(abs(right - right2), 4)
+        self.assert_clean()
 
     def test_the_saved_picture_is_the_frame_named_as_on_the_desktop(self):
         b = self.browser

@@ -496,7 +496,8 @@ Ondes.FormView = class {
   }
 };
 
-/// A label's text on a canvas, top left, wrapped at word boundaries within its box.
+/// A label's text on a canvas, top left, broken at its line breaks and wrapped at word
+/// boundaries within its box.
 Ondes.drawLabel = function (ctx, l, x, y) {
   const [, , w, h] = l.box;
   ctx.save();
@@ -513,19 +514,28 @@ Ondes.drawLabel = function (ctx, l, x, y) {
   ctx.clip();
   ctx.font = (l.c.font.bold ? "bold " : "") + l.c.font.px + 'px "Liberation Sans"';
   ctx.fillStyle = l.c.fore;
-  ctx.textBaseline = "top";
+  // Each line's baseline its font's ascent below the line's top, as in the label on the screen
+  // and on the desktop.
+  ctx.textBaseline = "alphabetic";
+  const ascent = Math.round(ctx.measureText("").fontBoundingBoxAscent);
   const lineHeight = Math.round(l.c.font.px * 1.149);
-  let line = "", top = y;
-  for (const word of l.c.caption.split(" ")) {
-    const tried = line ? line + " " + word : word;
-    if (line && ctx.measureText(tried).width > w) {
-      ctx.fillText(line, x, top);
-      top += lineHeight;
-      line = word;
-    } else {
-      line = tried;
+  // Its own line breaks first, as the screen's label and the desktop keep them; then each
+  // line wrapped at words.
+  let top = y;
+  for (const paragraph of l.c.caption.split("\n")) {
+    let line = "";
+    for (const word of paragraph.split(" ")) {
+      const tried = line ? line + " " + word : word;
+      if (line && ctx.measureText(tried).width > w) {
+        ctx.fillText(line, x, top + ascent);
+        top += lineHeight;
+        line = word;
+      } else {
+        line = tried;
+      }
     }
+    if (line) ctx.fillText(line, x, top + ascent);
+    top += lineHeight;
   }
-  if (line) ctx.fillText(line, x, top);
   ctx.restore();
 };
