@@ -1,7 +1,8 @@
 """Headless Chromium driven through its DevTools protocol, for the page's tests and benchmarks.
 
 The browser gets a fresh profile, picks its own debugging port (written to the profile's
-DevToolsActivePort), and is told not to reach the network on its own. Stopped by its pid.
+DevToolsActivePort), and is told not to reach the network on its own. Closed through the
+protocol, then stopped by its pid if it has not ended.
 """
 import base64
 import io
@@ -59,17 +60,38 @@ class Browser:
         self.resize(width, height, ratio)
 
     def close(self):
+        """Asks the browser to close, as a person closing it would: it then removes the folder
+        of its own it made in the temporary directory, which a terminated browser leaves."""
+        asked = False
         try:
             if getattr(self, "ws", None):
-                self.ws.close()
+                try:
+                    # No waiting for the answer: the browser may close before it sends one.
+                    self.next_id += 1
+                    self.ws.send(json.dumps({"id": self.next_id, "method": "Browser.close"}))
+                    asked = True
+                except (OSError, websocket.WebSocketException):
+                    pass
         finally:
-            if self.process.poll() is None:
+            try:
+                self.process.wait(10 if asked else 0)
+            except subprocess.TimeoutExpired:
                 self.process.terminate()
                 try:
                     self.process.wait(10)
                 except subprocess.TimeoutExpired:
                     self.process.kill()
                     self.process.wait()
+            if getattr(self, "ws", None):
+                self.ws.close()
+            # A browser that had to be stopped leaves that folder: its profile says which.
+            try:
+                socket = os.readlink(os.path.join(self.profile, "SingletonSocket"))
+                folder = os.path.dirname(socket)
+                if os.path.basename(folder).startswith("org.chromium.Chromium."):
+                    shutil.rmtree(folder, ignore_errors=True)
+            except OSError:
+                pass
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):

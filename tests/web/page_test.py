@@ -1006,6 +1006,18 @@ class Memory(PageTest):
             }
             return 0; })()""" % (entries, n, json.dumps(COMMANDS["menu"])))
 
+    def test_a_closed_browser_leaves_nothing_in_the_temporary_folder(self):
+        # The folder the browser makes for itself beside its profile goes with it.
+        fresh = Browser()
+        try:
+            own = os.path.dirname(os.readlink(os.path.join(fresh.profile, "SingletonSocket")))
+            self.assertTrue(os.path.isdir(own))
+        finally:
+            fresh.close()
+        self.assertIsNotNone(fresh.process.poll())
+        self.assertFalse(os.path.exists(own), own + " left behind")
+        self.assertFalse(os.path.exists(fresh.profile))
+
     def test_a_thousand_visits(self):
         b = self.browser
         b.page("Performance.enable")
