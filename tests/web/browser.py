@@ -208,7 +208,9 @@ class Browser:
     # ---- Pictures ----
 
     def shown(self, x, y, width, height):
-        """What Chromium shows of the tab in that box (CSS pixels), at the device's density."""
+        """What Chromium shows of the tab in that box (CSS pixels), at the device's density,
+        once what the page painted shows (its painting worker's canvases too)."""
+        self.evaluate("typeof Ondes !== 'undefined' && Ondes.testing && Ondes.testing.settled ? Ondes.testing.settled() : 0")
         self.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))")
         shot = self.page("Page.captureScreenshot", {"format": "png", "fromSurface": True, "captureBeyondViewport": False,
                                                     "clip": {"x": x, "y": y, "width": width, "height": height, "scale": 1}})

@@ -63,10 +63,10 @@ class PageTest(unittest.TestCase):
         if cls.browser:
             cls.browser.close()
 
-    def open(self, screen=""):
+    def open(self, screen="", query=""):
         b = self.browser
         b.page("Page.navigate", {"url": "about:blank"})
-        b.open(URL + ("#" + screen if screen else ""))
+        b.open(URL + ("?" + query if query else "") + ("#" + screen if screen else ""))
         b.events.clear()
 
     def state(self):
@@ -81,7 +81,9 @@ class PageTest(unittest.TestCase):
         self.fail("waited in vain for " + what)
 
     def next_frame(self):
+        """Once the next frame shows, with what the painting worker made of it."""
         self.browser.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        self.browser.evaluate("Ondes.testing.settled()")
 
     def click_caption(self, caption):
         """A click on the control that shows that caption, as a mouse gives it."""
@@ -111,7 +113,8 @@ class PageTest(unittest.TestCase):
         b = self.browser
         self.assertEqual(b.errors(), [])
         page_files = "file://" + PAGE + "/"
-        foreign = [u[:120] for u in b.requests() if not (u.startswith(page_files) or u.startswith("data:"))]
+        # blob: the painting worker's script, which the page makes from its own.
+        foreign = [u[:120] for u in b.requests() if not (u.startswith(page_files) or u.startswith("data:") or u.startswith("blob:"))]
         self.assertEqual(foreign, [], "requests beyond the page's own files")
 
 
@@ -222,7 +225,8 @@ class Tour(PageTest):
             self.click_command("start")
             self.wait_for(lambda: self.state()["steps"] > 3, "steps")
             self.assertEqual(b.errors(), [])
-            foreign = [u[:120] for u in b.requests() if not (u.startswith(origin) or u.startswith("data:") or u == "about:blank")]
+            foreign = [u[:120] for u in b.requests() if not (u.startswith(origin) or u.startswith("blob:" + origin) or u.startswith("data:")
+                                                             or u == "about:blank")]
             self.assertEqual(foreign, [])
         finally:
             server.shutdown()
@@ -429,26 +433,52 @@ class Pictures(PageTest):
             self.assertEqual(fresh.errors(), [])
 
     def test_parts_repainted_in_memory_as_the_canvas_paints_them_whole(self):
-        # Moving markers are repainted through the page's own memory: every pixel as the
-        # canvas paints the same state from scratch, at both densities, at rest and moving.
+        # Moving markers are repainted in memory, by the page's painting worker or, where it
+        # paints itself, by the page: every pixel as the canvas paints the same state from
+        # scratch (the page's first paint after a layout), at both densities, at rest and
+        # moving; and the worker's pictures are the page's.
+        from PIL import ImageChops
         b = self.browser
         for ratio in (1, 2):
             b.resize(800, 600, ratio)
             try:
                 for screen, speed, steps in (("sup_ondes", 4, 30), ("sup_ondes", 50, 30), ("Form5", 50, 40), ("Form3", 50, 20)):
-                    with self.subTest(screen=screen, speed=speed, ratio=ratio):
-                        self.open(screen)
-                        before = b.evaluate("Ondes.page.raster.repaints")
-                        b.evaluate("Ondes.testing.setSpeed(%d); Ondes.testing.paint(); for (let i = 0; i < %d; ++i)"
-                                   " { Ondes.testing.click(%s); Ondes.testing.paint(); } 0" % (speed, steps, json.dumps(step_button(screen))))
-                        self.assertGreaterEqual(b.evaluate("Ondes.page.raster.repaints") - before, steps)
-                        parts = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
-                        b.evaluate("Ondes.page.view.place(Ondes.page.view.layout); Ondes.testing.paint()")
-                        whole = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
-                        from PIL import ImageChops
-                        self.assertIsNone(ImageChops.difference(parts, whole).getbbox())
+                    pictures = {}
+                    for query in ("peinture=page", ""):
+                        with self.subTest(screen=screen, speed=speed, ratio=ratio, painted="by the page" if query else "by the worker"):
+                            self.open(screen, query)
+                            self.assertEqual(b.evaluate("!!Ondes.page.painting"), not query)
+                            before = b.evaluate("Ondes.testing.repaints()")
+                            b.evaluate("Ondes.testing.setSpeed(%d); Ondes.testing.paint(); for (let i = 0; i < %d; ++i)"
+                                       " { Ondes.testing.click(%s); Ondes.testing.paint(); } 0" % (speed, steps, json.dumps(step_button(screen))))
+                            self.assertGreaterEqual(b.evaluate("Ondes.testing.repaints()") - before, steps)
+                            parts = pictures[query] = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                            b.evaluate("Ondes.page.view.place(Ondes.page.view.layout); Ondes.testing.paint()")
+                            whole = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                            self.assertIsNone(ImageChops.difference(parts, whole).getbbox())
+                    with self.subTest(screen=screen, speed=speed, ratio=ratio, painted="alike"):
+                        self.assertIsNone(ImageChops.difference(pictures[""], pictures["peinture=page"]).getbbox())
             finally:
                 b.resize(800, 600, 1)
+        self.assert_clean()
+
+    def test_a_frame_the_worker_cannot_paint_is_painted_by_the_page(self):
+        # A drawing the repaint in memory cannot lay (a slanted line): the page takes the frame
+        # back on a canvas of its own, and from then on shows what it would have shown itself.
+        from PIL import ImageChops
+        b = self.browser
+        pictures = []
+        for query in ("", "peinture=page"):
+            self.open("sup_ondes", query)
+            b.evaluate("Ondes.testing.click('Cmd_pas\u00e0pas'); Ondes.testing.paint(); 0")
+            if not query:
+                b.evaluate("Ondes.testing.postToWorker('Frame1', [3, 10, 10, 200, 100, 1, 0, 0, 0, 0, 0])")
+                b.evaluate("Ondes.testing.settled()")
+                k = "Ondes.page.view.canvases.find((c) => c.c && c.c.name === 'Frame1')"
+                self.assertEqual(b.evaluate("[%s.key, %s.canvasOnly, Ondes.page.painting.held]" % (k, k)), [0, True, 1])
+            b.evaluate("for (let i = 0; i < 5; ++i) { Ondes.testing.click('Cmd_pas\u00e0pas'); Ondes.testing.paint(); } 0")
+            pictures.append(b.png(b.evaluate("Ondes.testing.canvas('Frame1')")))
+        self.assertIsNone(ImageChops.difference(*pictures).getbbox())
         self.assert_clean()
 
     def border(self, name="Frame1"):
@@ -538,8 +568,7 @@ class Pictures(PageTest):
                             # As the page painted it, then all of it made again in its own memory.
                             for painted in ("on the canvas", "in memory"):
                                 if painted == "in memory":
-                                    b.evaluate("(() => { const v = Ondes.page.view, k = v.canvases.find((c) => c.c && c.c.name === 'Frame1');"
-                                               " v.page.m._ondes_raster_stale(v.id, k.index); k.dirty = true; Ondes.testing.paint(); })()")
+                                    b.evaluate("Ondes.testing.repaintWhole('Frame1')")
                                 on, whole_on = self.border()
                                 self.assertIsNotNone(ImageChops.difference(whole_on, whole_off).getbbox(), "no instrument shown")
                                 covered = [side for side, a, c in zip(("top", "bottom", "left", "right"), off, on)
@@ -572,7 +601,8 @@ class Pictures(PageTest):
             self.assertEqual(self.fault(self.step_and_show("Form2", 7, 50), desktop)[0], None)
             for what, fault in faults:
                 with self.subTest(fault=what):
-                    self.open("Form2")
+                    # Put on the page's own painting, where the faults can be planted.
+                    self.open("Form2", "peinture=page")
                     b.evaluate("Ondes.testing.paint(); 0")
                     b.evaluate(fault)
                     self.assertIsNotNone(self.fault(self.step_and_show("Form2", 7, 50), desktop)[0])
@@ -993,7 +1023,8 @@ class Memory(PageTest):
         b = self.browser
         b.page("HeapProfiler.collectGarbage")
         metrics = {m["name"]: m["value"] for m in b.page("Performance.getMetrics")["metrics"]}
-        return {"wasm": b.evaluate("Ondes.testing.memory()"), "js": metrics["JSHeapUsedSize"], "nodes": metrics["Nodes"]}
+        return {"wasm": b.evaluate("Ondes.testing.memory()"), "js": metrics["JSHeapUsedSize"], "nodes": metrics["Nodes"],
+                "canvases": b.evaluate("Ondes.testing.settled().then(() => Ondes.page.painting.held)")}
 
     def visits(self, n):
         entries = json.dumps([entry for _, entry in SCREENS])
@@ -1002,6 +1033,7 @@ class Memory(PageTest):
             const option = (caption) => page.view.d.controls.find((c) => c.caption === caption).name;
             for (let i = 0; i < %d; ++i) {
               t.click(option(entries[i %% entries.length]));
+              t.paint();  // the screen's frames handed to the painting worker
               t.click(%s.find((n) => page.view.find(n)));
             }
             return 0; })()""" % (entries, n, json.dumps(COMMANDS["menu"])))
@@ -1030,6 +1062,7 @@ class Memory(PageTest):
         self.assertEqual(after["wasm"], before["wasm"])
         self.assertLess(after["js"] - before["js"], 1 << 20)
         self.assertLess(abs(after["nodes"] - before["nodes"]), 100)
+        self.assertEqual(after["canvases"], before["canvases"])  # let go of, with their screens
         self.assert_clean()
 
 

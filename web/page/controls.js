@@ -84,7 +84,7 @@ Ondes.FormView = class {
       this.page.event(() => this.page.m._ondes_pointer(this.id, e.c.i, action, x, y));
     };
     el.addEventListener("pointerdown", (ev) => {
-      if (ev.button !== 0 || ev.target !== canvas) return;
+      if (ev.button !== 0 || ev.target !== e.canvas) return;
       el.setPointerCapture(ev.pointerId);
       send(ev, 0);
     });
@@ -329,8 +329,11 @@ Ondes.FormView = class {
     }
     for (const k of this.canvases) {
       const box = k.index < 0 ? this.formDevice : this.controls.get(k.index).device;
-      if (k.canvas.width !== box.w) k.canvas.width = box.w;
-      if (k.canvas.height !== box.h) k.canvas.height = box.h;
+      k.w = box.w;
+      k.h = box.h;
+      // A canvas handed to the painting worker is given its size there.
+      if (!k.key && k.canvas.width !== box.w) k.canvas.width = box.w;
+      if (!k.key && k.canvas.height !== box.h) k.canvas.height = box.h;
       k.canvas.style.width = layout.css(box.w);
       k.canvas.style.height = layout.css(box.h);
       k.dirty = true;
@@ -367,6 +370,10 @@ Ondes.FormView = class {
       k.dirty = false;
       const e = k.index < 0 ? null : this.controls.get(k.index);
       // Asked for once per canvas: the call costs microseconds a frame, even for the same context.
+      if (e && !k.canvasOnly && this.page.painting && (k.key || !k.ctx)) {
+        this.paintInWorker(k, e);
+        continue;
+      }
       const ctx = k.ctx || (k.ctx = k.canvas.getContext("2d"));
       if (e && !k.whole && !k.canvasOnly) {
         if (this.paintInMemory(k, e, ctx)) continue;
@@ -427,6 +434,59 @@ Ondes.FormView = class {
       Ondes.paintFrameUnder(ctx, layout, Object.assign({box: e.box}, e.c), device.x, device.y, fill));
   }
 
+  /// What lies under a frame's controls, painted once for this layout, as w x h RGBA.
+  under(e, w, h) {
+    const layout = this.layout, painter = this.page.painter;
+    const c = document.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    const under = c.getContext("2d", {willReadFrequently: true});
+    painter.paint(under, layout, e.absX, e.absY, e.device.x, e.device.y, [], (fill) =>
+      Ondes.paintFrameUnder(under, layout, Object.assign({box: e.box}, e.c), e.device.x, e.device.y, fill));
+    return under.getImageData(0, 0, w, h).data;
+  }
+
+  /// Has the painting worker repaint a frame from its drawing list now.
+  paintInWorker(k, e) {
+    const painting = this.page.painting, m = this.page.m;
+    if (k.w === 0 || k.h === 0) return;
+    if (!k.key) painting.adopt(k);
+    if (!k.under) {
+      painting.begin(k, k.w, k.h, {baseX: e.absX, baseY: e.absY, devX: e.device.x, devY: e.device.y, k: this.layout.k},
+                     new Uint8Array(this.under(e, k.w, k.h).buffer));
+      k.under = true;
+    }
+    const at = m._ondes_paint(this.id, k.index) >> 2, n = m._ondes_length();
+    painting.paint(k, m.HEAP32.slice(at, at + n));
+    k.whole = false;
+  }
+
+  /// The worker cannot paint that canvas (it holds what is not laid in memory): a canvas of
+  /// the page's own takes its place, painted here from now on.
+  leaveWorker(key) {
+    const k = this.canvases.find((c) => c.key === key);
+    if (!k) return;
+    this.page.painting.drop(k);
+    const fresh = document.createElement("canvas");
+    fresh.className = k.canvas.className;
+    fresh.setAttribute("aria-hidden", "true");
+    fresh.style.cssText = k.canvas.style.cssText;
+    fresh.width = k.w;
+    fresh.height = k.h;
+    k.canvas.replaceWith(fresh);
+    k.canvas = fresh;
+    if (k.index >= 0) this.controls.get(k.index).canvas = fresh;
+    k.ctx = null;
+    k.canvasOnly = k.whole = k.dirty = true;
+    this.page.clock.request();
+  }
+
+  /// The form is no longer shown: the worker lets go of its canvases.
+  dispose() {
+    if (!this.page.painting) return;
+    for (const k of this.canvases) this.page.painting.drop(k);
+  }
+
   /// Repaints what changed in a frame in the program's own memory, as the canvas would paint
   /// it, and puts it on the canvas in one call; false, having put nothing, where it cannot.
   paintInMemory(k, e, ctx) {
@@ -434,16 +494,10 @@ Ondes.FormView = class {
     const w = k.canvas.width, h = k.canvas.height, id = this.id, index = k.index;
     if (w === 0 || h === 0 || !raster.handOver(m)) return false;
     if (!k.under) {
-      // What lies under the frame's controls, painted once for this layout.
-      const c = document.createElement("canvas");
-      c.width = w;
-      c.height = h;
-      const under = c.getContext("2d", {willReadFrequently: true});
-      painter.paint(under, layout, e.absX, e.absY, e.device.x, e.device.y, [], (fill) =>
-        Ondes.paintFrameUnder(under, layout, Object.assign({box: e.box}, e.c), e.device.x, e.device.y, fill));
+      const pixels = this.under(e, w, h);
       const back = m._ondes_raster_begin(id, index, w, h, e.absX, e.absY, e.device.x, e.device.y, layout.k);
       if (!back) return false;
-      m.HEAPU8.set(under.getImageData(0, 0, w, h).data, back);
+      m.HEAPU8.set(pixels, back);
       k.under = true;
       k.image = null;
     }

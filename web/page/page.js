@@ -5,8 +5,11 @@
 var Ondes = window.Ondes || (window.Ondes = {});
 
 Ondes.Page = class {
-  constructor(module) {
+  constructor(module, painting) {
     this.m = module;
+    // The worker that paints the frames' canvases, or null: the page paints them itself.
+    this.painting = painting;
+    if (painting) painting.onCannot = (key) => this.view && this.view.leaveWorker(key);
     this.stage = document.getElementById("stage");
     this.painter = new Ondes.Painter();
     this.raster = new Ondes.Raster();
@@ -139,6 +142,7 @@ Ondes.Page = class {
     if (!this.view || this.view.id !== front) {
       Ondes.pictureMenu.close();
       const focused = this.view && this.stage.contains(document.activeElement);
+      if (this.view) this.view.dispose();
       this.view = front ? new Ondes.FormView(this, JSON.parse(m.UTF8ToString(m._ondes_describe(front))), this.stage) : null;
       // Shown by the last press, if the next one comes soon enough to be its double click.
       this.opened = this.view && this.lastPress ? {view: front, by: this.lastPress} : null;
@@ -165,8 +169,14 @@ Ondes.Page = class {
     if (!this.view) return;
     this.view.paint();
     if (this.firstPicture === null) {
-      this.firstPicture = performance.now();
-      performance.mark("ondes-first-picture");
+      // When it shows: once the worker has painted what it was given, where it paints.
+      const mark = () => {
+        this.firstPicture = performance.now();
+        performance.mark("ondes-first-picture");
+      };
+      this.firstPicture = -1;
+      if (this.painting) this.painting.painted().then(mark);
+      else mark();
     }
   }
 
@@ -174,6 +184,7 @@ Ondes.Page = class {
   showEnded() {
     if (this.ended) return;
     this.ended = true;
+    if (this.view) this.view.dispose();
     this.view = null;
     this.clock.setRunning(false);
     Ondes.pictureMenu.close();
@@ -238,10 +249,33 @@ Ondes.testing = {
   paint() {
     Ondes.page.paint();
   },
-  /// The named frame's canvas as a PNG data URL.
+  /// Resolves once what was painted shows, the painting worker's canvases too.
+  settled() {
+    return Ondes.page.painting ? Ondes.page.painting.settled() : Promise.resolve();
+  },
+  /// How many frames were repaint in memory so far, by the page or by its worker, once
+  /// what was painted shows.
+  repaints() {
+    const page = Ondes.page;
+    return this.settled().then(() => page.raster.repaints + (page.painting ? page.painting.repaints : 0));
+  },
+  /// A drawing list handed to the painting worker for the named frame, as the page posts them.
+  postToWorker(name, ops) {
+    const v = Ondes.page.view, e = v.find(name || "Frame1"), k = v.canvases.find((c) => c.index === e.c.i);
+    Ondes.page.painting.paint(k, Int32Array.from(ops));
+  },
+  /// The named frame made again whole in memory at the next paint, then painted.
+  repaintWhole(name) {
+    const v = Ondes.page.view, e = v.find(name || "Frame1"), k = v.canvases.find((c) => c.index === e.c.i);
+    if (k.key) k.under = null;  // the worker begins it afresh
+    else v.page.m._ondes_raster_stale(v.id, k.index);
+    k.dirty = true;
+    Ondes.page.paint();
+  },
+  /// The named frame's canvas as a PNG data URL, once what was painted on it shows.
   canvas(name) {
     const e = Ondes.page.view.find(name || "Frame1");
-    return e.canvas.toDataURL("image/png");
+    return this.settled().then(() => e.canvas.toDataURL("image/png"));
   },
   /// What is drawn smooth (anti-aliased) in the named frame, in its pixels: each round
   /// marker's box, shape, border width and style, and each slanted line's ends and width.
@@ -283,7 +317,7 @@ Ondes.fonts = document.fonts
   ? Promise.all(["", "bold "].map((weight) => document.fonts.load(weight + '16px "Liberation Sans"'))).catch(() => {})
   : Promise.resolve();
 
-Ondes.ready = Promise.all([createOndes(), Ondes.fonts]).then(([module]) => {
-  Ondes.page = new Ondes.Page(module);
+Ondes.ready = Promise.all([createOndes(), Ondes.fonts, Ondes.Painting.start()]).then(([module, , painting]) => {
+  Ondes.page = new Ondes.Page(module, painting);
   return Ondes.page;
 });

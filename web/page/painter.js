@@ -2,7 +2,7 @@
 // Painting one container (a frame, or the form itself) on its canvas, from the list of
 // drawing operations the program makes of its shapes and lines: plain fills on whole device
 // pixels, round markers from small pictures cached at the canvas's resolution, slanted lines.
-var Ondes = window.Ondes || (window.Ondes = {});
+var Ondes = globalThis.Ondes || (globalThis.Ondes = {});
 
 Ondes.Op = {fill: 1, round: 2, line: 3};
 

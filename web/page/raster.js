@@ -3,7 +3,7 @@
 // browser would: the browser's "source over", measured once, and each marker's picture as the
 // browser draws it. Each picture is checked against the measured blending, so the pixels are
 // the ones the canvas would have made; where anything differs the canvas paints as before.
-var Ondes = window.Ondes || (window.Ondes = {});
+var Ondes = globalThis.Ondes || (globalThis.Ondes = {});
 
 Ondes.Raster = class {
   constructor() {
@@ -13,7 +13,8 @@ Ondes.Raster = class {
   }
 
   static canvas(w, h) {
-    const c = document.createElement("canvas");
+    // In the painting worker there is no document.
+    const c = typeof document === "undefined" ? new OffscreenCanvas(w, h) : document.createElement("canvas");
     c.width = w;
     c.height = h;
     return c.getContext("2d", {willReadFrequently: true});

@@ -1,0 +1,98 @@
+"use strict";
+// The page's painting worker: it holds the frames' canvases (handed over by the page), repaints
+// each in memory from the drawing list the page posts after a step (web/compositor.h), with the
+// markers' pictures drawn and the blending measured here as the page would, and puts the
+// result on the canvas. The page's own thread is left with stepping the program.
+var Ondes = globalThis.Ondes || (globalThis.Ondes = {});
+
+Ondes.PaintingWorker = class {
+  constructor(module) {
+    this.m = module;
+    this.painter = new Ondes.Painter();
+    this.raster = new Ondes.Raster();
+    this.canvases = new Map();  // the page's key -> {id, canvas, ctx, w, h, k, image}
+  }
+
+  /// The blending handed to the repaint; false where the browser blends otherwise.
+  start() {
+    const table = this.raster.blending();
+    if (!table) return false;
+    const at = this.m._raster_blending();
+    this.m.HEAPU8.set(table, at);
+    return true;
+  }
+
+  handle(d) {
+    const m = this.m, c = this.canvases.get(d.key);
+    switch (d.t) {
+      case "canvas":
+        this.canvases.set(d.key, {id: m._raster_new(), canvas: d.canvas, ctx: null, w: 0, h: 0, k: 1, image: null});
+        return null;
+      case "begin": {
+        if (!c) return null;
+        c.canvas.width = c.w = d.w;
+        c.canvas.height = c.h = d.h;
+        c.ctx = c.ctx || c.canvas.getContext("2d");
+        c.k = d.k;
+        c.image = null;
+        const at = m._raster_begin(c.id, d.w, d.h, d.baseX, d.baseY, d.devX, d.devY, d.k);
+        if (at) m.HEAPU8.set(new Uint8Array(d.pixels), at);
+        return null;
+      }
+      case "ops": {
+        const start = performance.now();
+        const result = c && c.ctx ? this.repaint(c, d.ops) : 3;
+        return {t: "done", key: d.key, result, time: performance.now() - start};
+      }
+      case "drop":
+        if (c) m._raster_free(c.id);
+        this.canvases.delete(d.key);
+        return null;
+    }
+    return null;
+  }
+
+  repaint(c, ops) {
+    const m = this.m;
+    const at = m._raster_ops(c.id, ops.length);
+    m.HEAP32.set(ops, at >> 2);
+    let result = m._raster_repaint(c.id);
+    while (result === 2) {
+      // A look not seen yet at this scale: its picture, as the browser draws it.
+      const sprite = this.painter.sprite(m.HEAP32, m._raster_wanted(c.id) >> 2, c.k);
+      const p = this.raster.picture(sprite.canvas);
+      if (!p) return 3;
+      // Where it goes first: making room for it may grow the memory.
+      const to = m._raster_sprite(c.id, p.w, p.h, sprite.margin);
+      m.HEAPU8.set(p.rgba, to);
+      result = m._raster_repaint(c.id);
+    }
+    if (result !== 1) return result;
+    // A view of the pixels, made again only when the memory has grown.
+    if (!c.image || c.image.data.buffer !== m.HEAPU8.buffer) {
+      c.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._raster_image(c.id), c.w * c.h * 4), c.w, c.h);
+    }
+    const box = m._raster_box(c.id) >> 2, heap = m.HEAP32;
+    const x0 = heap[box], y0 = heap[box + 1];
+    c.ctx.putImageData(c.image, 0, 0, x0, y0, heap[box + 2] - x0, heap[box + 3] - y0);
+    return 1;
+  }
+};
+
+if (typeof document === "undefined" && typeof createRaster === "function") {
+  // Messages wait for the program; the first one the page gets says whether it may paint here.
+  const ready = createRaster().then((module) => {
+    const w = new Ondes.PaintingWorker(module);
+    postMessage({t: "ready", ok: w.start()});
+    return w;
+  }, () => {
+    postMessage({t: "ready", ok: false});
+    return null;
+  });
+  onmessage = (ev) => {
+    ready.then((w) => {
+      const reply = w ? w.handle(ev.data) : ev.data.t === "ops" ? {t: "done", key: ev.data.key, result: 3, time: 0} : null;
+      if (reply) postMessage(reply);
+    });
+  };
+}
