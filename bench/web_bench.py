@@ -56,18 +56,22 @@ def frames(b, speed, seconds=5, url=URL):
         return 0; })()""" % speed)
     time.sleep(0.5)
     b.evaluate("benchFrames.length = 0")
+    worker = "(Ondes.page.painting ? Ondes.page.painting.time : 0)"
+    worker_before = b.evaluate(worker)
     before = metrics(b)
     start = time.time()
     time.sleep(seconds)
     after = metrics(b)
     wall = time.time() - start
     work = b.evaluate("benchFrames.slice()")
+    worker_time = (b.evaluate(worker) - worker_before) / max(1, len(work))
     steps = b.evaluate("Ondes.testing.state().steps")
     busy = (after["TaskDuration"] - before["TaskDuration"]) * 1000 / max(1, len(work))
     work.sort()
     return {
         "frames": len(work), "rate": len(work) / wall, "steps": steps,
         "median": statistics.median(work), "mean": statistics.fmean(work), "p95": work[int(len(work) * 0.95)], "busy": busy,
+        "worker": worker_time,
     }
 
 
@@ -110,6 +114,7 @@ def main():
             print("| sup_ondes at %s: the page's work per frame | mean %.3f ms, median %.3f ms, 95th percentile %.3f ms (%d frames, %.1f a second) |"
                   % (label, f["mean"], f["median"], f["p95"], f["frames"], f["rate"]))
             print("| sup_ondes at %s: main thread busy per frame | %.3f ms |" % (label, f["busy"]))
+            print("| sup_ondes at %s: the painting worker's repaint per frame, off the main thread | %.3f ms |" % (label, f["worker"]))
         print("| peak JavaScript heap | %.1f MB |" % (peak / 1e6))
         wasm = b.evaluate("Ondes.testing.memory()")
         print("| WebAssembly memory | %.1f MB |" % (wasm / 1e6))
