@@ -89,9 +89,17 @@ if (typeof document === "undefined" && typeof createRaster === "function") {
     postMessage({t: "ready", ok: false});
     return null;
   });
+  // A drawing list not painted here, whatever the reason, is answered all the same: the page
+  // then paints that canvas itself, and never waits for an answer that does not come.
+  const cannot = (d) => (d.t === "ops" ? {t: "done", key: d.key, result: 3, time: 0} : null);
   onmessage = (ev) => {
     ready.then((w) => {
-      const reply = w ? w.handle(ev.data) : ev.data.t === "ops" ? {t: "done", key: ev.data.key, result: 3, time: 0} : null;
+      let reply;
+      try {
+        reply = w ? w.handle(ev.data) : cannot(ev.data);
+      } catch (e) {
+        reply = cannot(ev.data);
+      }
       if (reply) postMessage(reply);
     });
   };
