@@ -35,11 +35,12 @@ struct Placement {
 
 class Compositor {
 public:
+    /// Numbered as the page knows them.
     enum class Result {
-        nothing,  ///< nothing changed
-        painted,  ///< box() is to be put on the canvas
-        sprite,   ///< the picture of the round marker at missingOp() is wanted first
-        cannot,   ///< something here is not laid in memory (a slanted line): the canvas paints
+        nothing = 0,  ///< nothing changed
+        painted = 1,  ///< box() is to be put on the canvas
+        sprite = 2,   ///< the picture of the round marker at missingOp() is wanted first
+        cannot = 3,   ///< something here is not laid in memory (a slanted line): the canvas paints
     };
 
     /// A canvas of w x h device pixels at that placement; its background is then written in

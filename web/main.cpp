@@ -137,14 +137,7 @@ EMSCRIPTEN_KEEPALIVE int ondes_raster_repaint(int id, int frame) {
     if (!c) return 3;
     c->ops.clear();
     ondes::web::paintList(c->showing(), c->ops);
-    using R = ondes::web::Compositor::Result;
-    switch (c->raster.repaint(blending, c->ops)) {
-        case R::nothing: return 0;
-        case R::painted: return 1;
-        case R::sprite: return 2;
-        case R::cannot: return 3;
-    }
-    return 3;
+    return static_cast<int>(c->raster.repaint(blending, c->ops));
 }
 
 /// The round marker whose picture is wanted: its operation in the last drawing.

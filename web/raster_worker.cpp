@@ -61,14 +61,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* raster_ops(int id, int n) {
 EMSCRIPTEN_KEEPALIVE int raster_repaint(int id) {
     Canvas* c = canvas(id);
     if (!c) return 3;
-    using R = ondes::web::Compositor::Result;
-    switch (c->raster.repaint(blending, c->ops)) {
-        case R::nothing: return 0;
-        case R::painted: return 1;
-        case R::sprite: return 2;
-        case R::cannot: return 3;
-    }
-    return 3;
+    return static_cast<int>(c->raster.repaint(blending, c->ops));
 }
 
 /// The round marker whose picture is wanted: its operation in the drawing list.
