@@ -56,7 +56,7 @@ def frames(b, speed, seconds=5, url=URL):
         return 0; })()""" % speed)
     time.sleep(0.5)
     b.evaluate("benchFrames.length = 0")
-    worker = "(Ondes.page.painting ? Ondes.page.painting.time : 0)"
+    worker = "(Ondes.page.painting ? Ondes.page.painting.painted().then(() => Ondes.page.painting.time) : 0)"
     worker_before = b.evaluate(worker)
     before = metrics(b)
     start = time.time()

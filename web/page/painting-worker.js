@@ -11,6 +11,8 @@ Ondes.PaintingWorker = class {
     this.painter = new Ondes.Painter();
     this.raster = new Ondes.Raster();
     this.canvases = new Map();  // the page's key -> {id, canvas, ctx, w, h, k, image}
+    this.repaints = 0;  // made here, for those who measure
+    this.time = 0;  // spent on them, ms
   }
 
   /// The blending handed to the repaint; false where the browser blends otherwise.
@@ -40,10 +42,18 @@ Ondes.PaintingWorker = class {
         return null;
       }
       case "ops": {
+        // Answered only when the page is to paint that canvas itself: a message a frame back
+        // would cost the page's thread more than the rest of its frame.
         const start = performance.now();
         const result = c && c.ctx ? this.repaint(c, d.ops) : 3;
-        return {t: "done", key: d.key, result, time: performance.now() - start};
+        this.time += performance.now() - start;
+        if (result === 3) return {t: "cannot", key: d.key};
+        this.repaints++;
+        return null;
       }
+      case "ping":
+        // All that came before is painted.
+        return {t: "pong", n: d.n, repaints: this.repaints, time: this.time};
       case "drop":
         if (c) m._raster_free(c.id);
         this.canvases.delete(d.key);
@@ -90,8 +100,8 @@ if (typeof document === "undefined" && typeof createRaster === "function") {
     return null;
   });
   // A drawing list not painted here, whatever the reason, is answered all the same: the page
-  // then paints that canvas itself, and never waits for an answer that does not come.
-  const cannot = (d) => (d.t === "ops" ? {t: "done", key: d.key, result: 3, time: 0} : null);
+  // then paints that canvas itself. A question is answered whatever happened before it.
+  const cannot = (d) => (d.t === "ops" ? {t: "cannot", key: d.key} : d.t === "ping" ? {t: "pong", n: d.n, repaints: 0, time: 0} : null);
   onmessage = (ev) => {
     ready.then((w) => {
       let reply;

@@ -40,10 +40,10 @@ Ondes.Painting = class {
   constructor(worker) {
     this.worker = worker;
     this.next = 1;
-    this.posted = 0;  // drawing lists not painted yet
-    this.settling = [];
-    this.repaints = 0;  // made there, for those who measure
-    this.time = 0;  // the worker's time painting them, ms
+    this.asked = 0;  // the last question put to the worker
+    this.answers = new Map();  // its number -> what waits for the answer
+    this.repaints = 0;  // made there, for those who measure: as of the last answer
+    this.time = 0;  // the worker's time painting them, ms: as of the last answer
     this.onCannot = null;  // (key): the canvas of that key is the page's to paint again
     this.held = 0;  // canvases handed over and not let go
     worker.onerror = null;
@@ -65,7 +65,6 @@ Ondes.Painting = class {
 
   /// The drawing list to repaint the canvas from.
   paint(k, ops) {
-    this.posted++;
     this.worker.postMessage({t: "ops", key: k.key, ops}, [ops.buffer]);
   }
 
@@ -77,24 +76,25 @@ Ondes.Painting = class {
   }
 
   done(d) {
-    if (d.t !== "done") return;
-    this.posted--;
-    this.time += d.time;
-    if (d.result === 3) {
+    if (d.t === "cannot") {
       if (this.onCannot) this.onCannot(d.key);
-    } else {
-      this.repaints++;
-    }
-    if (this.posted === 0) {
-      const waiting = this.settling;
-      this.settling = [];
-      for (const w of waiting) w();
+    } else if (d.t === "pong") {
+      this.repaints = d.repaints;
+      this.time = d.time;
+      const answered = this.answers.get(d.n);
+      this.answers.delete(d.n);
+      if (answered) answered();
     }
   }
 
-  /// Resolves once every drawing list posted so far is painted.
+  /// Resolves once every drawing list posted so far is painted (the worker takes its
+  /// messages in turn).
   painted() {
-    return this.posted === 0 ? Promise.resolve() : new Promise((r) => this.settling.push(r));
+    const n = ++this.asked;
+    return new Promise((r) => {
+      this.answers.set(n, r);
+      this.worker.postMessage({t: "ping", n});
+    });
   }
 
   /// Resolves once every drawing list posted so far is painted and shown.
