@@ -971,6 +971,74 @@ class Input(PageTest):
         self.assert_clean()
 
 
+    def test_a_long_press_on_the_instruments_only_offers_the_picture(self):
+        # As a right click: the menu, and the instruments untouched. A tap still marks, a finger
+        # drag still takes the ruler.
+        b = self.browser
+        readout = lambda: b.evaluate("[...document.querySelectorAll('#stage .label')].filter((e) => !e.hidden)"  # noqa: E731
+                                     ".map((e) => e.textContent).join('|')")
+        ruler = ("(() => { const l = [...document.querySelectorAll('#stage .label')].find((e) => !e.hidden &&"
+                 " e.textContent === '3'); if (!l) return null; const r = l.getBoundingClientRect();"
+                 " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        self.open("Form1")
+        b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+        self.click_command("step")
+        self.next_frame()
+        frame = b.evaluate("(() => { const r = Ondes.page.view.find('Frame1').el.getBoundingClientRect();"
+                           " return [r.left, r.top]; })()")
+        scale = self.state()["scale"]
+        # The particles: the frame's small squares, as the program paints them.
+        parts = b.evaluate("(() => { const page = Ondes.page, m = page.m, e = page.view.find('Frame1');"
+                           " const at = m._ondes_paint(page.view.id, e.c.i) >> 2, ops = m.HEAP32.subarray(at, at + m._ondes_length());"
+                           " const boxes = []; for (let i = 0; i < ops.length;) {"
+                           " if (ops[i] === Ondes.Op.fill) { if (ops[i + 3] === ops[i + 4] && ops[i + 3] > 8 && ops[i + 3] < 20)"
+                           " boxes.push(Array.from(ops.subarray(i + 1, i + 5))); i += 6; }"
+                           " else i += ops[i] === Ondes.Op.round ? 15 : 11; } return boxes; })()")
+        self.assertGreater(len(parts), 10, "no particles")
+        for box in sorted(parts)[6:]:
+            x = frame[0] + (box[0] + box[2] / 2) * scale
+            y = frame[1] + (box[1] + box[3] / 2) * scale
+            if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (x, y)):
+                break
+        else:
+            self.fail("no particle free of the labels")
+        before = readout()
+        self.assertNotIn("M : particule", before)
+        b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        try:
+            b.touch("touchStart", x, y)
+            time.sleep(0.9)
+            b.touch("touchEnd", x, y)
+            self.next_frame()
+            items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
+            self.assertEqual(items[:2], ["Copier l'image", "Enregistrer l'image…"])
+            self.assertEqual(readout(), before, "the long press reached the instruments")
+            b.key("Escape", keycode=27)
+            self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
+            # A tap marks at once.
+            b.touch("touchStart", x, y)
+            b.touch("touchEnd", x, y)
+            self.next_frame()
+            self.assertIn("M : particule", readout())
+            self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
+            # A finger drag takes the ruler from its first moves.
+            start = b.evaluate(ruler)
+            self.assertIsNotNone(start, "no ruler shown")
+            b.touch("touchStart", *start)
+            for k in range(1, 7):
+                b.touch("touchMove", start[0] + 5 * k, start[1] + 5 * k)
+            self.next_frame()
+            moving = b.evaluate(ruler)  # before the finger lifts
+            b.touch("touchEnd", start[0] + 30, start[1] + 30)
+            self.next_frame()
+            for at in (moving, b.evaluate(ruler)):
+                self.assertAlmostEqual(at[0] - start[0], 30, delta=1.5)
+                self.assertAlmostEqual(at[1] - start[1], 30, delta=1.5)
+            self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
+        finally:
+            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        self.assert_clean()
+
     def fresh(self):
         """What a screen just opened shows: its form, clock, timer, speed and chosen options."""
         return self.browser.evaluate("""(() => { const s = Ondes.testing.state(), v = Ondes.page.view, bar = v.find('HScroll1');

@@ -75,24 +75,61 @@ Ondes.FormView = class {
     e.el = el;
     e.canvas = canvas;
     this.canvases.push({index: e.c.i, c: e.c, canvas, revision: null});
-    if (e.c.markers) Ondes.pictureMenu.attach(this.page, this, e);
     // The pointer over a frame, in twips from its corner: what the screen's instruments
     // follow. Mouse, finger and pen alike.
-    const send = (ev, action) => {
+    const send = (at, action) => {
       const r = el.getBoundingClientRect(), twips = 15 / this.layout.scale;
-      const x = (ev.clientX - r.left) * twips, y = (ev.clientY - r.top) * twips;
+      const x = (at.clientX - r.left) * twips, y = (at.clientY - r.top) * twips;
       this.page.event(() => this.page.m._ondes_pointer(this.id, e.c.i, action, x, y));
     };
+    // On a frame with a picture menu a finger or pen may be a long press, which, as a right
+    // click, opens the menu and leaves the instruments alone: its press waits until it lifts
+    // or moves beyond the long press's slop, and the long press drops it.
+    let held = null, dropped = null;
+    const deliver = () => {
+      const at = held;
+      held = null;
+      send(at, 0);
+    };
+    if (e.c.markers) {
+      Ondes.pictureMenu.attach(this.page, this, e, (id) => {
+        if (held && held.pointerId === id) {
+          held = null;
+          dropped = id;
+        }
+      });
+    }
     el.addEventListener("pointerdown", (ev) => {
       if (ev.button !== 0 || ev.target !== e.canvas) return;
       el.setPointerCapture(ev.pointerId);
+      if (e.c.markers && ev.pointerType !== "mouse") {
+        held = {pointerId: ev.pointerId, clientX: ev.clientX, clientY: ev.clientY};
+        dropped = null;
+        return;
+      }
       send(ev, 0);
     });
     el.addEventListener("pointermove", (ev) => {
-      if (el.hasPointerCapture(ev.pointerId)) send(ev, 1);
+      if (!el.hasPointerCapture(ev.pointerId) || dropped === ev.pointerId) return;
+      if (held && held.pointerId === ev.pointerId) {
+        if (Math.hypot(ev.clientX - held.clientX, ev.clientY - held.clientY) < Ondes.pictureMenu.longPress.slop) return;
+        deliver();
+      }
+      send(ev, 1);
     });
     el.addEventListener("pointerup", (ev) => {
-      if (el.hasPointerCapture(ev.pointerId)) send(ev, 2);
+      if (dropped === ev.pointerId) {
+        dropped = null;
+        return;
+      }
+      if (!el.hasPointerCapture(ev.pointerId)) return;
+      if (held && held.pointerId === ev.pointerId) deliver();
+      send(ev, 2);
+    });
+    el.addEventListener("pointercancel", (ev) => {
+      // The browser took the touch for itself: nothing held reaches the instruments.
+      if (held && held.pointerId === ev.pointerId) held = null;
+      if (dropped === ev.pointerId) dropped = null;
     });
   }
 

@@ -23,7 +23,12 @@ Ondes.pictureName = function (caption, clock) {
 Ondes.pictureMenu = {
   open: null,
 
-  attach(page, view, frame) {
+  /// A long press: a finger or pen held this long (ms) within this distance (CSS pixels) of
+  /// where it came down.
+  longPress: {time: 600, slop: 10},
+
+  /// `pressed`, if given, is told first when a long press opens the menu.
+  attach(page, view, frame, pressed) {
     const el = frame.el;
     el.addEventListener("contextmenu", (ev) => {
       ev.preventDefault();
@@ -33,9 +38,12 @@ Ondes.pictureMenu = {
     el.addEventListener("pointerdown", (ev) => {
       if (ev.pointerType === "mouse") return;
       const x = ev.clientX, y = ev.clientY;
-      const timer = setTimeout(() => this.show(page, view, frame, x, y), 600);
+      const timer = setTimeout(() => {
+        if (pressed) pressed(ev.pointerId);
+        this.show(page, view, frame, x, y);
+      }, this.longPress.time);
       const cancel = (m) => {
-        if (m.type === "pointermove" && Math.hypot(m.clientX - x, m.clientY - y) < 10) return;
+        if (m.type === "pointermove" && Math.hypot(m.clientX - x, m.clientY - y) < this.longPress.slop) return;
         clearTimeout(timer);
         el.removeEventListener("pointermove", cancel);
         el.removeEventListener("pointerup", cancel);
