@@ -28,6 +28,10 @@ void ExperimentScreen::stepped() {
     if (instruments_) instruments_->stepped(clock());
 }
 
+void ExperimentScreen::scrolled(const HScrollBar& bar) {
+    if (instruments_ && &bar == HScroll1) instruments_->speedChanged();
+}
+
 void ExperimentScreen::setMeasuresShown(bool on) {
     toolkit().setSetting(measuresSetting(*this), on ? 1 : 0);
     if (instruments_) instruments_->setShown(on);

@@ -33,6 +33,8 @@ public:
     /// M, F1, Escape, Page Down, Page Up, B and "." (see the help the F1 key shows).
     bool keyDown(Key k) override;
     void pointer(const Frame& frame, PointerAction action, float x, float y) override;
+    /// The instruments' clock readout follows the speed bar, also while stopped.
+    void scrolled(const HScrollBar& bar) override;
 
     /// The simulation clock, sim_time, in clock units.
     virtual double clock() const = 0;

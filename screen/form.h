@@ -92,6 +92,9 @@ public:
     /// The pointer pressed, moved or released over one of the form's frames, at (x, y) twips
     /// from the frame's top left corner.
     virtual void pointer(const Frame&, PointerAction, float /*x*/, float /*y*/) {}
+    /// A scroll bar's value was written, by the user or the program: for a form that shows
+    /// what follows from it at once rather than at its next step.
+    virtual void scrolled(const HScrollBar&) {}
 
     // Controls added over the design, from completeLayout. The design's own controls keep
     // their order; an added control goes last, or just before `before` in drawing order.

@@ -185,6 +185,10 @@ void Instruments::stepped(double clock) {
     refresh();
 }
 
+void Instruments::speedChanged() {
+    if (shown_) speedFactor_->setCaption(speedFactorText());
+}
+
 // ---- Readings ----
 
 float Instruments::cursorX(int k) const { return cursorX_[static_cast<std::size_t>(k)]; }

@@ -39,6 +39,8 @@ public:
     void sceneReset(const Medium& medium, double clock);
     /// A step was made; the clock now reads `clock`.
     void stepped(double clock);
+    /// The speed bar moved: the clock's rate it shows changes with it.
+    void speedChanged();
 
     // ---- Switching ----
     bool shown() const { return shown_; }

@@ -134,7 +134,11 @@ TEST_F(Measures, EachScreenShowsItsDesignsQuantities) {
                                r.top < at.top + at.height;
             EXPECT_FALSE(meets) << row.screen << " " << c->name();
         }
+        // The clock's rate follows the bar at once, also with no step after it.
+        f.speedBar().setValue(10);
+        EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "horloge : 1,20 s par seconde") << row.screen;
         f.speedBar().setValue(0);
+        EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "horloge arrêtée (vitesse 0)") << row.screen;
         step(f);
         EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "horloge arrêtée (vitesse 0)") << row.screen;
         f.setMeasuresShown(false);
