@@ -79,6 +79,7 @@ HScrollBar::HScrollBar(Form& form, Frame* container, std::string name, ScrollDes
 void HScrollBar::setValue(int v) {
     value_ = static_cast<std::int16_t>(std::clamp(v, d_.min, d_.max));
     touch();
+    form().scrolled(*this);
 }
 
 Timer::Timer(Form& form, std::string name, TimerDesign d, std::function<void()> onTimer)

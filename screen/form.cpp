@@ -22,7 +22,6 @@ void Form::touched(const Control& c) {
     if (c.kind() == Kind::Timer) return;  // no picture
     if (!c.windowless()) {
         ++widgetRevision_;
-        if (c.kind() == Kind::HScrollBar) scrolled(static_cast<const HScrollBar&>(c));
         return;
     }
     if (c.kind() == Kind::Label) ++labelRevision_;

@@ -68,13 +68,12 @@ Container* WebPresenter::container(int id, int index) {
 }
 
 const std::vector<const Control*>& Container::showing() {
-    if (!showingKnown_ || showingAt_ != form.visibilityRevision()) {
+    if (showingAt_ != form.visibilityRevision()) {
         showing_.clear();
         for (const Control* c : drawn) {
             if (c->visible()) showing_.push_back(c);
         }
         showingAt_ = form.visibilityRevision();
-        showingKnown_ = true;
     }
     return showing_;
 }

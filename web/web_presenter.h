@@ -29,7 +29,7 @@ struct Container {
     const Frame* frame;  ///< nullptr: the form itself
     std::vector<const Control*> drawn;
     /// Those of `drawn` that show now. A screen holds many hidden shapes (its instruments'),
-    /// and looking at each of them at every step costs more than all that moves.
+    /// and looking at each of them at every step took half the drawing list's time.
     const std::vector<const Control*>& showing();
     ChangeTracker changes;
     Compositor raster;               ///< its canvas in memory, where the page repaints it so
@@ -37,8 +37,7 @@ struct Container {
 
 private:
     std::vector<const Control*> showing_;
-    std::uint64_t showingAt_ = 0;
-    bool showingKnown_ = false;
+    std::uint64_t showingAt_ = ~std::uint64_t{0};  // the form's visibility revision then; none yet
 };
 
 class WebPresenter final : public Presenter {

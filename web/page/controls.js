@@ -406,11 +406,11 @@ Ondes.FormView = class {
       if (!k.dirty) continue;
       k.dirty = false;
       const e = k.index < 0 ? null : this.controls.get(k.index);
-      // Asked for once per canvas: the call costs microseconds a frame, even for the same context.
       if (e && !k.canvasOnly && this.page.painting && (k.key || !k.ctx)) {
         this.paintInWorker(k, e);
         continue;
       }
+      // Asked for once per canvas: the call costs microseconds a frame, even for the same context.
       const ctx = k.ctx || (k.ctx = k.canvas.getContext("2d"));
       if (e && !k.whole && !k.canvasOnly) {
         if (this.paintInMemory(k, e, ctx)) continue;
@@ -538,29 +538,17 @@ Ondes.FormView = class {
       k.under = true;
       k.image = null;
     }
-    let result = m._ondes_raster_repaint(id, index);
-    while (result === 2) {
-      // A look not seen yet at this scale: its picture, as the browser draws it.
-      const sprite = painter.sprite(m.HEAP32, m._ondes_raster_wanted(id, index) >> 2, layout.k);
-      const p = raster.picture(sprite.canvas);
-      if (!p) return false;
-      // Where it goes first: making room for it may grow the memory, and a view of the
-      // memory taken before that has no bytes any more.
-      const at = m._ondes_raster_sprite(id, index, p.w, p.h, sprite.margin);
-      m.HEAPU8.set(p.rgba, at);
-      result = m._ondes_raster_repaint(id, index);
-    }
-    if (result !== 0 && result !== 1) return false;
+    // The program's functions for this canvas, made once.
+    const calls = k.calls || (k.calls = {
+      repaint: () => m._ondes_raster_repaint(id, index),
+      wanted: () => m._ondes_raster_wanted(id, index),
+      sprite: (sw, sh, margin) => m._ondes_raster_sprite(id, index, sw, sh, margin),
+      image: () => m._ondes_raster_image(id, index),
+      box: () => m._ondes_raster_box(id, index),
+    });
+    const result = raster.repaint(m, calls, painter, layout.k, ctx, k, w, h);
+    if (result === 3) return false;
     raster.repaints++;
-    if (result === 0) return true;
-    // The pixels stay in the program's memory; a view of them is made again only when that
-    // memory has grown.
-    if (!k.image || k.image.data.buffer !== m.HEAPU8.buffer) {
-      k.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._ondes_raster_image(id, index), w * h * 4), w, h);
-    }
-    const box = m._ondes_raster_box(id, index) >> 2, heap = m.HEAP32;
-    const x0 = heap[box], y0 = heap[box + 1];
-    ctx.putImageData(k.image, 0, 0, x0, y0, heap[box + 2] - x0, heap[box + 3] - y0);
     return true;
   }
 

@@ -253,7 +253,7 @@ Ondes.testing = {
   settled() {
     return Ondes.page.painting ? Ondes.page.painting.settled() : Promise.resolve();
   },
-  /// How many frames were repaint in memory so far, by the page or by its worker, once
+  /// How many frames were repainted in memory so far, by the page or by its worker, once
   /// what was painted shows.
   repaints() {
     const page = Ondes.page;

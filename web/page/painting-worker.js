@@ -28,8 +28,20 @@ Ondes.PaintingWorker = class {
     const m = this.m, c = this.canvases.get(d.key);
     switch (d.t) {
       case "canvas":
-        this.canvases.set(d.key, {id: m._raster_new(), canvas: d.canvas, ctx: null, w: 0, h: 0, k: 1, image: null});
+      {
+        const id = m._raster_new();
+        this.canvases.set(d.key, {
+          id, canvas: d.canvas, ctx: null, w: 0, h: 0, k: 1, image: null,
+          calls: {
+            repaint: () => m._raster_repaint(id),
+            wanted: () => m._raster_wanted(id),
+            sprite: (w, h, margin) => m._raster_sprite(id, w, h, margin),
+            image: () => m._raster_image(id),
+            box: () => m._raster_box(id),
+          },
+        });
         return null;
+      }
       case "begin": {
         if (!c) return null;
         c.canvas.width = c.w = d.w;
@@ -66,26 +78,7 @@ Ondes.PaintingWorker = class {
     const m = this.m;
     const at = m._raster_ops(c.id, ops.length);
     m.HEAP32.set(ops, at >> 2);
-    let result = m._raster_repaint(c.id);
-    while (result === 2) {
-      // A look not seen yet at this scale: its picture, as the browser draws it.
-      const sprite = this.painter.sprite(m.HEAP32, m._raster_wanted(c.id) >> 2, c.k);
-      const p = this.raster.picture(sprite.canvas);
-      if (!p) return 3;
-      // Where it goes first: making room for it may grow the memory.
-      const to = m._raster_sprite(c.id, p.w, p.h, sprite.margin);
-      m.HEAPU8.set(p.rgba, to);
-      result = m._raster_repaint(c.id);
-    }
-    if (result !== 1) return result;
-    // A view of the pixels, made again only when the memory has grown.
-    if (!c.image || c.image.data.buffer !== m.HEAPU8.buffer) {
-      c.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._raster_image(c.id), c.w * c.h * 4), c.w, c.h);
-    }
-    const box = m._raster_box(c.id) >> 2, heap = m.HEAP32;
-    const x0 = heap[box], y0 = heap[box + 1];
-    c.ctx.putImageData(c.image, 0, 0, x0, y0, heap[box + 2] - x0, heap[box + 3] - y0);
-    return 1;
+    return this.raster.repaint(m, c.calls, this.painter, c.k, c.ctx, c, c.w, c.h);
   }
 };
 

@@ -60,6 +60,35 @@ Ondes.Raster = class {
     return true;
   }
 
+  /// Repaints a frame in the program's memory and puts what changed on `ctx`; `calls` are the
+  /// program's functions for that canvas (repaint, wanted, sprite, image, box), `held` keeps
+  /// the view of its w x h pixels from one frame to the next. 0: nothing changed, 1: put, 3:
+  /// not laid in memory (the canvas is to paint it).
+  repaint(m, calls, painter, scale, ctx, held, w, h) {
+    let result = calls.repaint();
+    while (result === 2) {
+      // A look not seen yet at this scale: its picture, as the browser draws it.
+      const sprite = painter.sprite(m.HEAP32, calls.wanted() >> 2, scale);
+      const p = this.picture(sprite.canvas);
+      if (!p) return 3;
+      // Where it goes first: making room for it may grow the memory, and a view of the
+      // memory taken before that has no bytes any more.
+      const at = calls.sprite(p.w, p.h, sprite.margin);
+      m.HEAPU8.set(p.rgba, at);
+      result = calls.repaint();
+    }
+    if (result !== 1) return result === 0 ? 0 : 3;
+    // The pixels stay in the program's memory; a view of them is made again only when that
+    // memory has grown.
+    if (!held.image || held.image.data.buffer !== m.HEAPU8.buffer) {
+      held.image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, calls.image(), w * h * 4), w, h);
+    }
+    const box = calls.box() >> 2, heap = m.HEAP32;
+    const x0 = heap[box], y0 = heap[box + 1];
+    ctx.putImageData(held.image, 0, 0, x0, y0, heap[box + 2] - x0, heap[box + 3] - y0);
+    return 1;
+  }
+
   /// A marker's picture as premultiplied RGBA, or null when laying it on a grey background
   /// with the measured blending would not give what the browser gives.
   picture(bitmap) {
