@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "app/forms.h"
-#include "app/menu.h"
-#include "qtbackend/qt_presenter.h"
-#include "screen/experiment_screen.h"
+#include "experiments/forms.h"
+#include "experiments/menu.h"
+#include "frontends/qt/widgets/qt_presenter.h"
+#include "experiments/protocol/experiment_screen.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/forms.h"
-#include "app/menu.h"
-#include "qtbackend/qt_presenter.h"
-#include "screen/delay_meter.h"
-#include "screen/experiment_screen.h"
-#include "screen/headless.h"
+#include "experiments/forms.h"
+#include "experiments/menu.h"
+#include "frontends/qt/widgets/qt_presenter.h"
+#include "instruments/delay_meter.h"
+#include "experiments/protocol/experiment_screen.h"
+#include "toolkit/headless.h"
 
 namespace {
 

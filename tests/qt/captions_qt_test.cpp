@@ -3,9 +3,9 @@
 // falls outside the control's box.
 #include <QPainter>
 
-#include "app/menu.h"
+#include "experiments/menu.h"
 #include "qt_fixture.h"
-#include "qtbackend/classic_widgets.h"
+#include "frontends/qt/widgets/classic_widgets.h"
 
 namespace ondes::qt {
 namespace {

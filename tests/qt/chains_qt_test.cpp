@@ -3,10 +3,10 @@
 // standing wave on its grid.
 #include <QScrollBar>
 
-#include "experiments/reflection/ReflectionScreen.h"
-#include "experiments/superposition/WaveSuperposition.h"
+#include "experiments/reflection/reflection_screen.h"
+#include "experiments/superposition/wave_superposition.h"
 #include "qt_fixture.h"
-#include "screen/view_selector.h"
+#include "experiments/protocol/view_selector.h"
 
 namespace ondes::qt {
 namespace {

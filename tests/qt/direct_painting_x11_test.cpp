@@ -6,9 +6,9 @@
 // (ONDES_TEST_NO_SHARED_MEMORY=1, Xvfb without MIT-SHM) the frame paints through Qt instead.
 #include <QWidget>
 
-#include "app/menu.h"
+#include "experiments/menu.h"
 #include "qt_fixture.h"
-#include "screen/experiment_screen.h"
+#include "experiments/protocol/experiment_screen.h"
 #include "x11_settle.h"
 
 namespace ondes::qt {

@@ -7,12 +7,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "app/menu.h"
+#include "experiments/menu.h"
 #include "context_menu.h"
 #include "qt_fixture.h"
-#include "qtbackend/enlarging.h"
-#include "qtbackend/picture.h"
-#include "screen/experiment_screen.h"
+#include "frontends/qt/widgets/enlarging.h"
+#include "frontends/qt/export/picture.h"
+#include "experiments/protocol/experiment_screen.h"
 #include "x11_settle.h"
 
 namespace ondes::qt {

@@ -2,7 +2,7 @@
 // read the colours the window shows at the markers' centres.
 #include <QScrollBar>
 
-#include "experiments/propagation/Form1.h"
+#include "experiments/propagation/form1.h"
 #include "qt_fixture.h"
 
 namespace ondes::qt {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "qtbackend/frame_schedule.h"
-#include "qtbackend/qt_presenter.h"
+#include "frontends/qt/widgets/frame_schedule.h"
+#include "frontends/qt/widgets/qt_presenter.h"
 
 namespace ondes::qt {
 namespace {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app/prepared_screen.h"
+#include "commands/prepared_screen.h"
 #include "context_menu.h"
 #include "qt_fixture.h"
-#include "qtbackend/picture.h"
+#include "frontends/qt/export/picture.h"
 
 namespace ondes::qt {
 namespace {

@@ -3,8 +3,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "app/menu.h"
-#include "experiments/propagation/Form1.h"
+#include "experiments/menu.h"
+#include "experiments/propagation/form1.h"
 #include "qt_fixture.h"
 
 namespace ondes::qt {

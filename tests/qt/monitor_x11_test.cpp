@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "qtbackend/display_probe.h"
-#include "qtbackend/monitor.h"
+#include "frontends/qt/platform/display_probe.h"
+#include "frontends/qt/platform/monitor.h"
 
 namespace ondes::qt {
 namespace {

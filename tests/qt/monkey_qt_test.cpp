@@ -9,7 +9,7 @@
 #include <random>
 
 #include "qt_fixture.h"
-#include "screen/experiment_screen.h"
+#include "experiments/protocol/experiment_screen.h"
 
 namespace ondes::qt {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "qt_fixture.h"
-#include "qtbackend/colours_fonts.h"
-#include "qtbackend/container_painter.h"
-#include "qtbackend/pixels.h"
-#include "screen/headless.h"
+#include "frontends/qt/paint/colours_fonts.h"
+#include "frontends/qt/paint/container_painter.h"
+#include "frontends/qt/paint/pixels.h"
+#include "toolkit/headless.h"
 
 namespace ondes::qt {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "context_menu.h"
 #include "qt_fixture.h"
-#include "qtbackend/picture.h"
-#include "qtbackend/picture_actions.h"
-#include "screen/view_selector.h"
+#include "frontends/qt/export/picture.h"
+#include "frontends/qt/widgets/picture_actions.h"
+#include "experiments/protocol/view_selector.h"
 
 namespace ondes::qt {
 namespace {

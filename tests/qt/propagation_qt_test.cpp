@@ -1,10 +1,10 @@
 // The wave train and the longitudinal wave in real windows, opened from the menu: what the
 // windows show after some steps.
 
-#include "app/menu.h"
-#include "experiments/propagation/Form1.h"
-#include "experiments/propagation/Form2.h"
-#include "experiments/propagation/Form3.h"
+#include "experiments/menu.h"
+#include "experiments/propagation/form1.h"
+#include "experiments/propagation/form2.h"
+#include "experiments/propagation/form3.h"
 #include "qt_fixture.h"
 
 namespace ondes::qt {

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/forms.h"
-#include "qtbackend/colours_fonts.h"
-#include "qtbackend/pixels.h"
-#include "qtbackend/qt_presenter.h"
-#include "../screen_session.h"
+#include "experiments/forms.h"
+#include "frontends/qt/paint/colours_fonts.h"
+#include "frontends/qt/paint/pixels.h"
+#include "frontends/qt/widgets/qt_presenter.h"
+#include "tests/support/screen_session.h"
 
 namespace ondes::qt {
 

@@ -1,9 +1,9 @@
 // Each tick repaints only what changed. After many steps, what the window holds must be, pixel
 // for pixel, what a full repaint of the same state draws: on every screen, at full speed.
-#include "app/menu.h"
+#include "experiments/menu.h"
 #include "qt_fixture.h"
-#include "screen/experiment_screen.h"
-#include "screen/form.h"
+#include "experiments/protocol/experiment_screen.h"
+#include "toolkit/form.h"
 #include "x11_settle.h"
 
 namespace ondes::qt {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "qt_fixture.h"
-#include "qtbackend/frame_widget.h"
-#include "screen/experiment_screen.h"
+#include "frontends/qt/widgets/frame_widget.h"
+#include "experiments/protocol/experiment_screen.h"
 
 // Last: its macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // Windows belong to the user between two placements by the screen: moved or resized, a window
 // stays where it was put; the menu opens maximized once and is otherwise left as the user left it.
-#include "app/menu.h"
-#include "experiments/propagation/Form1.h"
+#include "experiments/menu.h"
+#include "experiments/propagation/form1.h"
 #include "qt_fixture.h"
 
 namespace ondes::qt {

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <xcb/xcb.h>
 
-#include "qtbackend/frame_widget.h"
+#include "frontends/qt/widgets/frame_widget.h"
 
 // Last: its macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xlib.h>

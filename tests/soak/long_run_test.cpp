@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "../screen_session.h"
+#include "tests/support/screen_session.h"
 
 namespace ondes {
 namespace {

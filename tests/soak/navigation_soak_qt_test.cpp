@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "../qt/qt_fixture.h"
-#include "screen/experiment_screen.h"
+#include "tests/qt/qt_fixture.h"
+#include "experiments/protocol/experiment_screen.h"
 
 namespace ondes::qt {
 namespace {

@@ -1,0 +1,57 @@
+#include "data_table.h"
+
+#include "experiments/protocol/experiment_screen.h"
+
+namespace ondes {
+
+DataTable markerTable(const ExperimentScreen& screen) {
+    const Medium m = screen.medium();
+    DataTable t{{"chaîne", "marqueur", "x (cm)", m.alongChain ? "dx (cm)" : "y (cm)"}, {0, 0, 3, 3}, {}};
+    for (std::size_t c = 0; c < m.chains.size(); ++c) {
+        const MediumChain& chain = m.chains[c];
+        for (int i = chain.first; i <= chain.last; ++i) {
+            if (!(*chain.markers)(i).visible()) continue;
+            t.rows.push_back({double(c + 1), double(i), Medium::centre(chain, i) / twipsPerCm, m.displacement(chain, i) / twipsPerCm});
+        }
+    }
+    return t;
+}
+
+DataTable followedTable(const ExperimentScreen& screen, const std::vector<int>& markers) {
+    const Medium m = screen.medium();
+    DataTable t{{"t (s)"}, {3}, {}};
+    for (int i : markers) {
+        if (i < m.followed().first || i > m.followed().last) return {};
+        t.header.push_back((m.alongChain ? "dx" : "y") + std::to_string(i) + " (cm)");
+        t.decimals.push_back(3);
+    }
+    return t;
+}
+
+void addFollowedRow(DataTable& table, const ExperimentScreen& screen, const std::vector<int>& markers) {
+    const Medium m = screen.medium();
+    std::vector<double> row{screen.clock()};
+    for (int i : markers) row.push_back(m.displacement(m.followed(), i) / twipsPerCm);
+    table.rows.push_back(std::move(row));
+}
+
+namespace {
+
+std::string text(const DataTable& t, const std::string& between, const std::string& end) {
+    std::string out;
+    for (std::size_t k = 0; k < t.header.size(); ++k) out += (k ? between : "") + t.header[k];
+    out += end;
+    for (const auto& row : t.rows) {
+        for (std::size_t k = 0; k < row.size(); ++k) out += (k ? between : "") + frenchNumber(row[k], t.decimals[k]);
+        out += end;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string csvText(const DataTable& table) { return "\xEF\xBB\xBF" + text(table, ";", "\r\n"); }
+
+std::string tabText(const DataTable& table) { return text(table, "\t", "\n"); }
+
+}  // namespace ondes

@@ -1,0 +1,70 @@
+#include "prepared_screen.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "experiments/menu.h"
+#include "experiments/protocol/view_selector.h"
+
+namespace ondes {
+
+std::string screenNames() {
+    std::vector<std::string_view> sorted(experimentScreens().begin(), experimentScreens().end());
+    std::sort(sorted.begin(), sorted.end());
+    std::string names;
+    for (std::string_view s : sorted) {
+        if (!names.empty()) names += ", ";
+        names += s;
+    }
+    return names;
+}
+
+ExperimentScreen* openFromMenu(Toolkit& toolkit, std::string_view screen) {
+    const std::string_view entry = menuEntryFor(screen);
+    if (entry.empty()) return nullptr;
+    toolkit.start("menu");
+    Form* menuForm = toolkit.find("menu");
+    Control* option = menuForm ? menuForm->findControl(std::string(entry)) : nullptr;
+    if (!option) return nullptr;
+    toolkit.click(*option);
+    return dynamic_cast<ExperimentScreen*>(toolkit.find(std::string(screen)));
+}
+
+std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const ScreenSettings& settings) {
+    const HScrollBar& bar = screen.speedBar();
+    if (settings.speed && (*settings.speed < bar.min() || *settings.speed > bar.max())) {
+        return "vitesse " + std::to_string(*settings.speed) + " hors de " + std::to_string(bar.min()) + " à " +
+               std::to_string(bar.max()) + " sur « " + screen.name() + " » / the speed is " + std::to_string(bar.min()) +
+               " to " + std::to_string(bar.max()) + " on this screen";
+    }
+    if (settings.view && !dynamic_cast<SuperpositionScreen*>(&screen)) {
+        return "l'écran « " + screen.name() + " » n'a pas de vues / this screen has no views";
+    }
+    if (settings.view < 0 || settings.view > 5) return "vue invalide (1 à 5) / the view is 1 to 5";
+    if (settings.steps < 0) return "nombre de pas invalide / the number of steps must be 0 or more";
+    const Medium medium = screen.medium();
+    for (int i : settings.marks) {
+        if (i < medium.followed().first || i > medium.followed().last) {
+            return "particule " + std::to_string(i) + " hors de " + std::to_string(medium.followed().first) + " à " +
+                   std::to_string(medium.followed().last) + " / the particles are " + std::to_string(medium.followed().first) +
+                   " to " + std::to_string(medium.followed().last);
+        }
+    }
+    if (settings.speed) screen.speedBar().setValue(*settings.speed);
+    if (settings.measures) toolkit.act(screen, [&] { screen.setMeasuresShown(true); });
+    if (!settings.marks.empty()) {
+        toolkit.act(screen, [&] {
+            screen.setMeasuresShown(true);
+            const int chain = static_cast<int>(medium.chains.size()) - 1;
+            for (int i : settings.marks) screen.instruments().toggleMark({chain, i});
+        });
+    }
+    if (settings.chronoInstants) {
+        toolkit.act(screen, [&] { screen.instruments().setChronophotograph(settings.chronoInstants, settings.chronoInterval); });
+    }
+    if (settings.view) toolkit.click(*screen.findControl("Option" + std::to_string(settings.view)));
+    for (int n = 0; n < settings.steps; ++n) toolkit.click(*screen.stepButton());
+    return {};
+}
+
+}  // namespace ondes

@@ -1,0 +1,105 @@
+#include "experiment_screen.h"
+
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+namespace ondes {
+
+namespace {
+
+std::string measuresSetting(const Form& f) { return "mesures:" + f.name(); }
+
+}  // namespace
+
+void ExperimentScreen::completeLayout() { instruments_ = std::make_unique<Instruments>(*this, *Frame1, *HScroll1, medium()); }
+
+void ExperimentScreen::Form_Load() {
+    init_scene();
+    scene_reset();
+    if (toolkit().setting(measuresSetting(*this))) instruments_->setShown(true);
+}
+
+void ExperimentScreen::scene_reset() {
+    if (instruments_) instruments_->sceneReset(medium(), clock());
+}
+
+void ExperimentScreen::stepped() {
+    if (instruments_) instruments_->stepped(clock());
+}
+
+void ExperimentScreen::scrolled(const HScrollBar& bar) {
+    if (instruments_ && &bar == HScroll1) instruments_->speedChanged();
+}
+
+void ExperimentScreen::setMeasuresShown(bool on) {
+    toolkit().setSetting(measuresSetting(*this), on ? 1 : 0);
+    if (instruments_) instruments_->setShown(on);
+}
+
+CommandButton* ExperimentScreen::command(std::initializer_list<const char*> names) const {
+    for (const char* name : names) {
+        if (Control* c = findControl(name); c && c->kind() == Kind::CommandButton) return static_cast<CommandButton*>(c);
+    }
+    return nullptr;
+}
+
+bool ExperimentScreen::keyDown(Key k) {
+    if (!instruments_) return false;
+    auto press = [](CommandButton* b) {
+        if (b && b->onClick()) b->onClick()();
+        return b != nullptr;
+    };
+    switch (k) {
+        case Key::M: setMeasuresShown(!instruments_->shown()); return true;
+        case Key::F1: instruments_->setHelpShown(!instruments_->helpShown()); return true;
+        case Key::Escape:
+            if (!instruments_->helpShown()) return false;
+            instruments_->setHelpShown(false);
+            return true;
+        // A presenter's remote: its "next" key steps, its "black screen" key starts and stops.
+        case Key::PageDown: return press(stepButton());
+        case Key::B:
+        case Key::Period:
+            return Timer1->enabled() ? press(command({"cmd_arret", "arret_cmd"})) : press(command({"cmd_depart", "depart_cmd"}));
+        // Its "previous" key works the stopwatch, which the measures show.
+        case Key::PageUp:
+            if (!instruments_->shown()) setMeasuresShown(true);
+            instruments_->stopwatchPress();
+            return true;
+    }
+    return false;
+}
+
+void ExperimentScreen::pointer(const Frame& frame, PointerAction action, float x, float y) {
+    if (instruments_ && &frame == Frame1) instruments_->pointer(action, x, y);
+}
+
+void ExperimentScreen::back_to_menu() {
+    Toolkit& tk = toolkit();  // the form goes with unload; the toolkit stays
+    tk.unload(*this);
+    tk.show(tk.load("menu"));
+}
+
+void ExperimentScreen::size_to_display() {
+    const Size display = toolkit().display();
+    setHeight(display.height);
+    setWidth(display.width);
+    setTop(0);
+    setLeft(0);
+}
+
+void ExperimentScreen::show_form() { toolkit().show(this); }
+
+void ExperimentScreen::marker_chain(ControlArray<Shape>& chain, const std::string& name, int last,
+                                    const ShapeDesign& others, std::initializer_list<std::pair<int, ShapeDesign>> special) {
+    for (int i = 0; i <= last; ++i) {
+        const ShapeDesign* d = &others;
+        for (const auto& [index, design] : special) {
+            if (index == i) d = &design;
+        }
+        chain.add(i, shape(name, *d, Frame1));
+    }
+}
+
+}  // namespace ondes

@@ -1,0 +1,398 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "experiments/menu.h"
+
+namespace ondes::qt {
+
+namespace {
+
+constexpr unsigned bit(Command c) { return 1u << static_cast<unsigned>(c); }
+
+/// One option of the program. This table is the whole command line: the parser, `--help` and
+/// the checks all read it.
+struct Option {
+    QStringList names;
+    QString valueName;               // empty: a switch
+    QString description;             // for --help
+    std::optional<Command> selects;  // giving it chooses that command
+    unsigned goesWith = 0;           // the commands it may be given with, besides its own
+    /// Reads the value into the command line: empty when it is valid, else what is wrong.
+    std::function<QString(const QString& value, CommandLine&)> read;
+};
+
+QString fr(const std::string& s) { return QString::fromStdString(s); }
+
+// French keeps a space inside guillemets and before « ; » and « : » on the line of the word it
+// goes with. Qt's parser wraps at any space, a non-breaking one too: while it lays the help out,
+// those spaces are a character it does not break at, and non-breaking spaces again in the text.
+constexpr QChar heldSpace(0xE000);
+constexpr QChar noBreakSpace(0x00A0);
+
+QString heldSpaces(QString text) {
+    for (const char* pair : {"« ", " »", " ;", " :"}) {
+        const QString plain = QString::fromUtf8(pair);
+        QString held = plain;
+        held.replace(QLatin1Char(' '), heldSpace);
+        text.replace(plain, held);
+    }
+    return text;
+}
+
+std::optional<int> integer(const QString& text) {
+    const std::string s = text.toStdString();
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The checks options share.
+
+QString readScreen(const QString& value, CommandLine& line) {
+    if (menuEntryFor(value.toStdString()).empty()) {
+        return QStringLiteral("écran inconnu « %1 » ; les écrans : %2 / unknown screen").arg(value, fr(screenNames()));
+    }
+    line.screen = value.toStdString();
+    return {};
+}
+
+QString readSteps(const QString& value, CommandLine& line) {
+    // A count beyond the integers read is refused with the bound it passed, not as a negative one.
+    const auto n = integer(value);
+    if (!n || *n < 0) {
+        return QStringLiteral("nombre de pas invalide « %1 » (de 0 à %2) / the number of steps is 0 to %2")
+            .arg(value)
+            .arg(std::numeric_limits<int>::max());
+    }
+    line.settings.steps = *n;
+    return {};
+}
+
+// The bar's own bounds are the screen's: checked once it is open.
+QString readSpeed(const QString& value, CommandLine& line) {
+    const auto n = integer(value);
+    if (!n || *n < 0) {
+        return QStringLiteral("vitesse invalide « %1 » (de 0 au maximum de la barre de l'écran) / the speed is 0 to the "
+                              "maximum of the screen's bar").arg(value);
+    }
+    line.settings.speed = *n;
+    return {};
+}
+
+QString readView(const QString& value, CommandLine& line) {
+    const auto n = integer(value);
+    if (!n || *n < 1 || *n > 5) return QStringLiteral("vue invalide « %1 » (1 à 5) / the view is 1 to 5").arg(value);
+    line.settings.view = *n;
+    return {};
+}
+
+QString readSize(const QString& value, CommandLine& line) {
+    const QStringList parts = value.split(QLatin1Char('x'));
+    const auto w = parts.size() == 2 ? integer(parts[0]) : std::nullopt;
+    const auto h = parts.size() == 2 ? integer(parts[1]) : std::nullopt;
+    constexpr int largest = 20000;
+    if (!w || !h || *w < 1 || *h < 1 || *w > largest || *h > largest) {
+        return QStringLiteral("taille invalide « %1 » (LxH, de 1 à 20000 pixels chacune) / the size is WIDTHxHEIGHT").arg(value);
+    }
+    line.size = QSize(*w, *h);
+    return {};
+}
+
+QString readChrono(const QString& value, CommandLine& line) {
+    const QStringList parts = value.split(QLatin1Char(':'));
+    const int k = parts.size() == 2 ? integer(parts[0]).value_or(0) : 0;
+    bool ok = false;
+    const double dt = parts.size() == 2 ? QString(parts[1]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0;
+    if (k < 1 || k > Instruments::maxInstants || !ok || !(dt > 0) || dt > 10) {
+        return QStringLiteral("chronophotographie invalide « %1 » (K:DT, K de 1 à %2 instants, DT de plus de 0 à 10 s, "
+                              "par exemple 4:0,5) / K:DT, K instants 1 to %2, DT seconds apart")
+            .arg(value)
+            .arg(Instruments::maxInstants);
+    }
+    line.settings.chronoInstants = k;
+    line.settings.chronoInterval = dt;
+    return {};
+}
+
+std::optional<std::vector<int>> indices(const QString& value) {
+    std::vector<int> out;
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const auto i = integer(part);
+        if (!i || *i < 0) return std::nullopt;
+        out.push_back(*i);
+    }
+    return out;
+}
+
+QString readMarks(const QString& value, CommandLine& line) {
+    const auto marks = indices(value);
+    // A particle named twice would be marked, then cleared by its second mark.
+    if (!marks || marks->size() > 2 || (marks->size() == 2 && (*marks)[0] == (*marks)[1])) {
+        return QStringLiteral("particules invalides « %1 » (une ou deux différentes, par exemple 6,26) / one or two distinct "
+                              "particle indices").arg(value);
+    }
+    line.settings.marks = *marks;
+    return {};
+}
+
+QString readFollow(const QString& value, CommandLine& line) {
+    line.follow.clear();
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const auto i = integer(part);
+        if (!i || *i < 0) {
+            line.follow.clear();
+            return QStringLiteral("marqueurs invalides « %1 » (des indices séparés par des virgules, par exemple 6,46) / "
+                                  "marker indices apart by commas").arg(value);
+        }
+        line.follow.push_back(*i);
+    }
+    return {};
+}
+
+QString readOutput(const QString& value, CommandLine& line) {
+    if (value.isEmpty()) return QStringLiteral("nom de fichier vide après -o / empty file name after -o");
+    line.output = value;
+    return {};
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {{"agrandir"}, {},
+         "agrandit tout le programme pour que l'écran de 800 × 600 remplisse l'affichage autant que sa forme le "
+         "permet (vidéoprojecteur) ; avec --image, une image à cette résolution",
+         {}, bit(Command::Run) | bit(Command::Picture),
+         [](const QString&, CommandLine& l) {
+             l.enlarge = true;
+             return QString();
+         }},
+        {{"image"}, "ÉCRAN",
+         "écrit l'image du cadre de l'ÉCRAN dans FICHIER.png ou FICHIER.pdf (-o), sans ouvrir de fenêtre, après "
+         "--pas appuis sur « pas à pas »",
+         Command::Picture, 0, readScreen},
+        {{"donnees"}, "ÉCRAN",
+         "écrit les marqueurs de l'ÉCRAN dans FICHIER.csv (-o), pour un tableur, sans ouvrir de fenêtre : une ligne "
+         "par marqueur visible après --pas appuis sur « pas à pas » (chaîne, marqueur, x et y en cm), ou avec --suivre "
+         "une ligne par pas (t en s, y en cm des marqueurs suivis)",
+         Command::Data, 0, readScreen},
+        {{"suivre"}, "I,J…", "avec --donnees : les marqueurs suivis pas à pas (de la dernière chaîne, la somme, sur les "
+         "écrans à trois chaînes)", {}, bit(Command::Data), readFollow},
+        {{"pas"}, "N", "avec --image ou --donnees : N appuis sur « pas à pas » (0 par défaut)", {},
+         bit(Command::Picture) | bit(Command::Data), readSteps},
+        {{"vitesse"}, "V", "avec --image ou --donnees : la barre de vitesse à V (de 0 à son maximum : 50, ou 100 sur "
+         "Form3, sup_ondes et sup_ondes2)",
+         {}, bit(Command::Picture) | bit(Command::Data), readSpeed},
+        {{"vue"}, "K", "avec --image ou --donnees : la vue K (1 à 5) du cadre « Visualiser » des écrans de superposition", {},
+         bit(Command::Picture) | bit(Command::Data), readView},
+        {{"mesures"}, {}, "affiche les mesures (horloge, grandeurs, règle, curseurs) sur l'écran ou son image", {},
+         bit(Command::Run) | bit(Command::Picture),
+         [](const QString&, CommandLine& l) {
+             l.settings.measures = true;
+             return QString();
+         }},
+        {{"marquer"}, "I,J", "avec --mesures : marque les particules I et J (de la dernière chaîne), leur distance, leur "
+         "retard et leur graphe y(t)", {}, bit(Command::Run) | bit(Command::Picture), readMarks},
+        {{"chrono"}, "K:DT", "la chronophotographie : K positions antérieures de la chaîne, DT secondes d'écart (4:0,5)", {},
+         bit(Command::Run) | bit(Command::Picture), readChrono},
+        {{"taille"}, "LxH", "avec --image : une image PNG de L × H pixels (la taille du cadre par défaut)", {},
+         bit(Command::Picture), readSize},
+        {{"o"}, "FICHIER", "avec --image : le fichier écrit, FICHIER.png ou FICHIER.pdf ; avec --donnees, FICHIER.csv", {},
+         bit(Command::Picture) | bit(Command::Data), readOutput},
+        {{"h", "help"}, {}, "affiche cette aide et quitte", Command::Help, ~0u, {}},
+        {{"version"}, {}, "affiche la version et quitte", Command::Version, ~0u, {}},
+    };
+    return table;
+}
+
+/// What each command needs once its options are read; empty when all is there.
+QString complete(CommandLine& line) {
+    switch (line.command) {
+        case Command::Picture: {
+            if (line.output.isEmpty()) {
+                return QStringLiteral("fichier de sortie manquant (-o FICHIER.png ou FICHIER.pdf) / no output file given");
+            }
+            if (!line.output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+                !line.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+                return QStringLiteral("le fichier doit finir par .png ou .pdf / the file must end in .png or .pdf");
+            }
+            // A PDF is drawn as vectors on a page the frame's size: a size in pixels means nothing to it.
+            if (!line.size.isEmpty() && line.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+                return QStringLiteral("--taille ne vaut que pour une image PNG ; un PDF est dessiné en vecteurs, à la taille "
+                                      "du cadre / --taille is for a PNG picture only");
+            }
+            if (line.enlarge && !line.size.isEmpty()) {
+                return QStringLiteral("--agrandir et --taille donnent chacune la taille de l'image : l'une ou l'autre / "
+                                      "--agrandir and --taille both set the size");
+            }
+            return {};
+        }
+        case Command::Data:
+            if (line.output.isEmpty()) return QStringLiteral("fichier de sortie manquant (-o FICHIER.csv) / no output file given");
+            if (!line.output.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+                return QStringLiteral("le fichier doit finir par .csv / the file must end in .csv");
+            }
+            return {};
+        default: return {};
+    }
+}
+
+// Qt's own options, for Qt: hidden from --help, handed to QApplication as given.
+const QStringList qtOptionsWithValue = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger", "name", "title", "visual", "fn", "font",
+    "bg", "background", "fg", "foreground", "btn", "button", "im", "inputstyle", "ncols", "cmap",
+};
+const QStringList qtSwitches = {"reverse", "widgetcount", "sync", "nograb", "dograb"};
+
+QString dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+void declare(QCommandLineParser& parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(heldSpaces(QStringLiteral(
+        "Ondes mécaniques pour la classe de physique : propagation d'une onde transversale ou\n"
+        "longitudinale, ébranlement, réflexion sur une extrémité fixe ou libre, superposition de\n"
+        "deux signaux ou de deux ondes.\n"
+        "\n"
+        "  ondes [--agrandir] [ÉCRAN]\n"
+        "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--mesures] [--marquer I,J] [--chrono K:DT]\n"
+        "        [--taille LxH | --agrandir] -o FICHIER\n"
+        "  ondes --donnees ÉCRAN [--suivre I,J…] [--pas N] [--vitesse V] [--vue K] -o FICHIER.csv\n"
+        "\n"
+        "Sans ÉCRAN, le programme s'ouvre sur « propagation » ; « Retour au menu » mène aux neuf\n"
+        "expériences.\n"
+        "Les écrans : %1.").arg(fr(screenNames()))));
+    for (const Option& o : options()) {
+        const QString description = heldSpaces(o.description);
+        parser.addOption(o.valueName.isEmpty() ? QCommandLineOption(o.names, description)
+                                               : QCommandLineOption(o.names, description, o.valueName));
+    }
+    for (const QString& name : qtOptionsWithValue) {
+        QCommandLineOption o(name, {}, QStringLiteral("valeur"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const QString& name : qtSwitches) {
+        QCommandLineOption o(name);
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    parser.addPositionalArgument(QStringLiteral("ÉCRAN"), QStringLiteral("l'écran ouvert (depuis son entrée du menu)"),
+                                 QStringLiteral("[ÉCRAN]"));
+}
+
+/// Qt's parser says what is wrong in English and only once an application exists: said here
+/// in French, naming the argument as it was typed.
+QString parseError(const QCommandLineParser& parser, const QStringList& arguments) {
+    const auto typed = [&](const QString& name) {
+        for (const QString& a : arguments.mid(1)) {
+            QString bare = a;
+            while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
+            if (a.startsWith(QLatin1Char('-')) && bare.section(QLatin1Char('='), 0, 0) == name) return a.section(QLatin1Char('='), 0, 0);
+        }
+        return dashed(name);
+    };
+    if (!parser.unknownOptionNames().isEmpty()) {
+        return QStringLiteral("option inconnue « %1 » (voir ondes --help) / unknown option")
+            .arg(typed(parser.unknownOptionNames().constFirst()));
+    }
+    // Otherwise a value missing at the end, or one given to a switch.
+    if (!arguments.isEmpty()) {
+        const QString last = arguments.constLast();
+        if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('='))) {
+            return QStringLiteral("valeur manquante après « %1 » / missing value after %1").arg(last);
+        }
+    }
+    for (const QString& a : arguments.mid(1)) {
+        if (a.startsWith(QLatin1Char('-')) && a.contains(QLatin1Char('='))) {
+            return QStringLiteral("« %1 » ne prend pas de valeur / takes no value").arg(a.section(QLatin1Char('='), 0, 0));
+        }
+    }
+    return QStringLiteral("arguments invalides (voir ondes --help) / %1").arg(parser.errorText());
+}
+
+QString goesWithText(unsigned commands) {
+    if (commands == bit(Command::Picture)) return QStringLiteral("ne va qu'avec --image / goes with --image only");
+    if (commands == bit(Command::Data)) return QStringLiteral("ne va qu'avec --donnees / goes with --donnees only");
+    if (commands == (bit(Command::Picture) | bit(Command::Data))) {
+        return QStringLiteral("ne va qu'avec --image ou --donnees / goes with --image or --donnees only");
+    }
+    return QStringLiteral("ne va pas avec cette commande / not with this command");
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments) {
+    ParsedCommandLine out;
+    CommandLine& line = out.line;
+    QCommandLineParser parser;
+    declare(parser);
+    if (!parser.parse(arguments)) {
+        out.error = parseError(parser, arguments);
+        return out;
+    }
+    // The command first: what an option goes with depends on it. Help and version win.
+    const Option* selector = nullptr;
+    for (const Option& o : options()) {
+        if (!o.selects || !parser.isSet(o.names.constFirst())) continue;
+        if (*o.selects == Command::Help || *o.selects == Command::Version) {
+            line.command = *o.selects;
+            return out;
+        }
+        if (selector) {
+            out.error = QStringLiteral("--%1 et --%2 : une seule commande à la fois / one command at a time")
+                            .arg(selector->names.constFirst(), o.names.constFirst());
+            return out;
+        }
+        selector = &o;
+        line.command = *o.selects;
+    }
+    for (const Option& o : options()) {
+        const QString name = o.names.constFirst();
+        if (!parser.isSet(name)) continue;
+        if (&o != selector && !(o.goesWith & bit(line.command))) {
+            out.error = QStringLiteral("« %1 » %2").arg(dashed(name), goesWithText(o.goesWith));
+            return out;
+        }
+        if (!o.read) continue;
+        if (QString why = o.read(o.valueName.isEmpty() ? QString() : parser.value(name), line); !why.isEmpty()) {
+            out.error = QStringLiteral("%1 : %2").arg(dashed(name), why);
+            return out;
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (line.command == Command::Run && positional.size() == 1) {
+        if (QString why = readScreen(positional.constFirst(), line); !why.isEmpty()) {
+            out.error = why;
+            return out;
+        }
+    } else if (!positional.isEmpty()) {
+        out.error = QStringLiteral("argument en trop « %1 » (voir ondes --help) / unexpected argument")
+                        .arg(positional[line.command == Command::Run ? 1 : 0]);
+        return out;
+    }
+    line.qtArguments = {arguments.isEmpty() ? QStringLiteral("ondes") : arguments.constFirst()};
+    for (const QString& name : qtOptionsWithValue) {
+        for (const QString& v : parser.values(name)) line.qtArguments << QLatin1Char('-') + name << v;
+    }
+    for (const QString& name : qtSwitches) {
+        if (parser.isSet(name)) line.qtArguments << QLatin1Char('-') + name;
+    }
+    if (parser.isSet(QStringLiteral("platform"))) line.platform = parser.value(QStringLiteral("platform"));
+    if (parser.isSet(QStringLiteral("display"))) line.display = parser.value(QStringLiteral("display"));
+    out.error = complete(line);
+    return out;
+}
+
+QString helpText() {
+    QCommandLineParser parser;
+    declare(parser);
+    return parser.helpText().replace(heldSpace, noBreakSpace);
+}
+
+}  // namespace ondes::qt

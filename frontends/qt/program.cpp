@@ -1,0 +1,171 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "experiments/forms.h"
+#include "experiments/menu.h"
+#include "application.h"
+#include "command_line.h"
+#include "frontends/qt/export/data_file.h"
+#include "frontends/qt/platform/display_probe.h"
+#include "frontends/qt/widgets/enlarging.h"
+#include "frontends/qt/platform/monitor.h"
+#include "frontends/qt/export/picture.h"
+#include "frontends/qt/widgets/qt_presenter.h"
+#include "commands/data_table.h"
+#include "toolkit/headless.h"
+
+namespace ondes::qt {
+
+namespace {
+
+QString fr(const std::string& s) { return QString::fromStdString(s); }
+
+/// argc and argv for QApplication, kept alive as long as it is.
+struct QtArguments {
+    explicit QtArguments(const QStringList& arguments) {
+        for (const QString& a : arguments) bytes.push_back(a.toLocal8Bit());
+        for (QByteArray& b : bytes) pointers.push_back(b.data());
+        pointers.push_back(nullptr);
+        argc = static_cast<int>(bytes.size());
+    }
+    std::vector<QByteArray> bytes;
+    std::vector<char*> pointers;
+    int argc = 0;
+    char** argv() { return pointers.data(); }
+};
+
+int fail(const QString& why) {
+    std::fprintf(stderr, "ondes : %s\n", why.toUtf8().constData());
+    return 2;
+}
+
+int printHelp() {
+    // Qt's words of the help ("Utilisation", "Options") are translated only in an application.
+    QtArguments args({QStringLiteral("ondes")});
+    QCoreApplication app(args.argc, args.argv());
+    speakFrench(app);
+    std::fputs(helpText().toUtf8().constData(), stdout);
+    return 0;
+}
+
+int drawPicture(const CommandLine& line) {
+    double scale = 1;
+    if (line.enlarge) {
+        if (std::string why; !displayAvailable(line.platform, line.display, why)) {
+            return fail(QStringLiteral("--agrandir : aucun affichage dont prendre la résolution (%1) ; --taille LxH donne "
+                                       "la taille de l'image / no display to take the resolution of")
+                            .arg(fr(why)));
+        }
+        scale = projectorScale(line.display);
+        releaseDisplayProbe();  // drawn offscreen: nothing more is asked of the display
+    }
+    // No window on show: the offscreen platform, whose remarks are no business of the user's.
+    QStringList qtArguments = line.qtArguments;
+    qtArguments << QStringLiteral("-platform") << QStringLiteral("offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    });
+    QtArguments args(qtArguments);
+    QApplication app(args.argc, args.argv());
+    setUpApplication(app);
+    QtPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    presenter.attach(tk);
+    ExperimentScreen* screen = openFromMenu(tk, line.screen);
+    if (!screen) return fail(QStringLiteral("l'écran « %1 » ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
+    if (const std::string why = applySettings(tk, *screen, line.settings); !why.empty()) return fail(fr(why));
+    QWidget* frame = presenter.window(*screen)->widgetFor(screen->frame1());
+    QSize size = line.size;
+    if (line.enlarge) size = QSize(int(std::lround(frame->width() * scale)), int(std::lround(frame->height() * scale)));
+    if (const QString error = saveFramePicture(*frame, line.output, size); !error.isEmpty()) return fail(error);
+    return 0;
+}
+
+int writeData(const CommandLine& line) {
+    // The model alone: no window, no display, no Qt application.
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    ExperimentScreen* screen = openFromMenu(tk, line.screen);
+    if (!screen) return fail(QStringLiteral("l'écran « %1 » ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
+    ScreenSettings settings = line.settings;
+    settings.steps = line.follow.empty() ? line.settings.steps : 0;
+    if (const std::string why = applySettings(tk, *screen, settings); !why.empty()) return fail(fr(why));
+    DataTable table;
+    if (line.follow.empty()) {
+        table = markerTable(*screen);
+    } else {
+        table = followedTable(*screen, line.follow);
+        if (table.header.empty()) {
+            const Medium m = screen->medium();
+            const MediumChain& f = m.followed();
+            return fail(QStringLiteral("--suivre : les marqueurs de « %1 » vont de %2 à %3 / the markers are %2 to %3")
+                            .arg(fr(line.screen))
+                            .arg(f.first)
+                            .arg(f.last));
+        }
+        addFollowedRow(table, *screen, line.follow);
+        for (int n = 0; n < line.settings.steps; ++n) {
+            tk.click(*screen->stepButton());
+            addFollowedRow(table, *screen, line.follow);
+        }
+    }
+    if (const QString error = saveText(line.output, csvText(table)); !error.isEmpty()) return fail(error);
+    return 0;
+}
+
+int runWindows(const CommandLine& line) {
+    // Without a display Qt would abort: say so plainly, in both languages, and fail.
+    if (std::string why; !displayAvailable(line.platform, line.display, why)) {
+        std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n",
+                     why.c_str());
+        return 1;
+    }
+    QtArguments args(line.qtArguments);
+    QApplication app(args.argc, args.argv());
+    releaseDisplayProbe();  // only now: Qt holds its own connection, so the server does not reset
+    setUpApplication(app);
+    QtPresenter presenter;
+    // Enlarged, the whole program is drawn at the resolution of the monitor its windows go on,
+    // known once Qt has connected (on Wayland only then): every position in twips stays what it
+    // is, the windows' own scale grows, as F11 makes it grow later.
+    if (line.enlarge) {
+        if (const QScreen* s = formsScreen()) presenter.setScale(fitScale(s->geometry().size()));
+    }
+    Toolkit toolkit(programForms(), presenter);
+    presenter.attach(toolkit);
+    if (line.screen.empty()) {
+        toolkit.start(startupForm);
+    } else {
+        openFromMenu(toolkit, line.screen);  // as if chosen in the menu, which stays beneath
+    }
+    for (Form* f : toolkit.loaded()) {
+        if (auto* screen = dynamic_cast<ExperimentScreen*>(f)) applySettings(toolkit, *screen, line.settings);
+    }
+    if (toolkit.ended()) return 0;
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    if (!parsed.error.isEmpty()) return fail(parsed.error);
+    switch (parsed.line.command) {
+        case Command::Help: return printHelp();
+        case Command::Version: std::printf("ondes %s\n", ONDES_VERSION); return 0;
+        case Command::Picture: return drawPicture(parsed.line);
+        case Command::Data: return writeData(parsed.line);
+        case Command::Run: break;
+    }
+    return runWindows(parsed.line);
+}
+
+}  // namespace ondes::qt

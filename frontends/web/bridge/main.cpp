@@ -1,0 +1,284 @@
+// ondes in a browser page: the toolkit and its forms, driven by the page's script through
+// these few functions. The page calls one at a time, and after each asks what changed.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "experiments/forms.h"
+#include "frontends/web/compositor/paint_list.h"
+#include "scene.h"
+#include "commands/data_table.h"
+#include "experiments/protocol/experiment_screen.h"
+#include "commands/frame_menu.h"
+#include "render/pixel_rules.h"
+#include "web_presenter.h"
+
+namespace {
+
+struct Program {
+    ondes::web::WebPresenter presenter;
+    ondes::Toolkit toolkit{ondes::programForms(), presenter};
+};
+
+std::unique_ptr<Program> program;
+std::string text;                   // the last description handed out
+std::vector<std::int32_t> numbers;  // the last state or paint list handed out
+
+ondes::Form* form(int id) { return program ? program->presenter.form(id) : nullptr; }
+
+ondes::Control* control(int id, int index) {
+    ondes::Form* f = form(id);
+    if (!f || index < 0 || static_cast<std::size_t>(index) >= f->controls().size()) return nullptr;
+    return f->controls()[static_cast<std::size_t>(index)].get();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Starts the program afresh on the form of that name: one the program has, else its first.
+EMSCRIPTEN_KEEPALIVE void ondes_start(const char* name) {
+    program.reset();
+    program = std::make_unique<Program>();
+    bool known = false;
+    for (const ondes::FormEntry& e : ondes::programForms()) known = known || e.name == name;
+    program->toolkit.start(known ? std::string_view(name) : ondes::startupForm);
+}
+
+EMSCRIPTEN_KEEPALIVE int ondes_ended() { return !program || program->toolkit.ended(); }
+
+EMSCRIPTEN_KEEPALIVE int ondes_front() { return program ? program->presenter.front() : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* ondes_describe(int id) {
+    ondes::Form* f = form(id);
+    text = f ? ondes::web::describe(*f, id, program->toolkit.display()) : "null";
+    return text.c_str();
+}
+
+/// Moves when the state of the form's elements changed.
+EMSCRIPTEN_KEEPALIVE double ondes_state_revision(int id) {
+    ondes::Form* f = form(id);
+    return f ? static_cast<double>(program->presenter.elements(id)->revision(*f)) : -1;
+}
+
+/// The state of the form's elements (ondes::web::state); its length in ondes_length().
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_state(int id) {
+    numbers.clear();
+    if (ondes::Form* f = form(id)) {
+        ondes::web::ElementState& e = *program->presenter.elements(id);
+        e.revision(*f);
+        numbers.assign(e.values().begin(), e.values().end());
+    }
+    return numbers.data();
+}
+
+/// The paint revision of a frame, or of the form for -1.
+EMSCRIPTEN_KEEPALIVE double ondes_paint_revision(int id, int frame) {
+    ondes::Form* f = form(id);
+    if (!f) return -1;
+    if (frame < 0) return static_cast<double>(f->paintRevision());
+    ondes::Control* c = control(id, frame);
+    return c && c->kind() == ondes::Kind::Frame ? static_cast<double>(static_cast<ondes::Frame*>(c)->paintRevision()) : -1;
+}
+
+/// The drawing of a frame's shapes and lines, or of the form's for -1; its length in ondes_length().
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_paint(int id, int frame) {
+    numbers.clear();
+    if (auto* c = program ? program->presenter.container(id, frame) : nullptr) ondes::web::paintList(c->showing(), numbers);
+    return numbers.data();
+}
+
+/// What changed in a frame's drawing (or the form's, for -1) since the last call, as boxes of
+/// four integers (left, top, right, bottom, in the container's pixels); the first call
+/// gives everything drawn. Its length in ondes_length().
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_changes(int id, int frame, int width, int height) {
+    numbers.clear();
+    if (auto* c = program ? program->presenter.container(id, frame) : nullptr) {
+        for (const ondes::PixelBox& b : c->changes.takeTiles(width, height)) {
+            numbers.insert(numbers.end(), {b.left, b.top, b.right, b.bottom});
+        }
+    }
+    return numbers.data();
+}
+
+// ---- A frame's canvas repainted in the program's memory (compositor.h) ----
+
+namespace {
+ondes::web::Blending blending;
+ondes::web::Container* container(int id, int frame) { return program ? program->presenter.container(id, frame) : nullptr; }
+}  // namespace
+
+/// Where the page writes the browser's blending, measured once.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* ondes_blending() { return blending.data(); }
+
+/// A frame's canvas of w x h device pixels at that place and scale (compositor.h); where the
+/// page writes its background, or null.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* ondes_raster_begin(int id, int frame, int w, int h, int baseX, int baseY, int devX, int devY,
+                                                       double k) {
+    auto* c = container(id, frame);
+    if (!c) return nullptr;
+    c->raster.begin(w, h, {baseX, baseY, devX, devY, k});
+    return c->raster.background();
+}
+
+/// The page painted the canvas itself: the next repaint makes all of it.
+EMSCRIPTEN_KEEPALIVE void ondes_raster_stale(int id, int frame) {
+    if (auto* c = container(id, frame)) c->raster.stale();
+}
+
+/// Repaints what changed in a frame in memory: 0 nothing to put, 1 ondes_raster_box() to put
+/// from ondes_raster_image(), 2 a marker's picture is wanted first (ondes_raster_wanted), 3
+/// the canvas must paint it.
+EMSCRIPTEN_KEEPALIVE int ondes_raster_repaint(int id, int frame) {
+    auto* c = container(id, frame);
+    if (!c) return 3;
+    c->ops.clear();
+    ondes::web::paintList(c->showing(), c->ops);
+    return static_cast<int>(c->raster.repaint(blending, c->ops));
+}
+
+/// The round marker whose picture is wanted: its operation in the last drawing.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_raster_wanted(int id, int frame) {
+    auto* c = container(id, frame);
+    return c && c->raster.missingOp() >= 0 ? c->ops.data() + c->raster.missingOp() : nullptr;
+}
+
+/// Where the page writes that picture: w x h premultiplied RGBA, `margin` design pixels out.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* ondes_raster_sprite(int id, int frame, int w, int h, int margin) {
+    auto* c = container(id, frame);
+    return c ? c->raster.sprite(w, h, margin) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* ondes_raster_image(int id, int frame) {
+    auto* c = container(id, frame);
+    return c ? c->raster.image() : nullptr;
+}
+
+/// What the last repaint made: left, top, right, bottom, in device pixels.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_raster_box(int id, int frame) {
+    static std::int32_t box[4];
+    const ondes::PixelBox b = container(id, frame) ? container(id, frame)->raster.box() : ondes::PixelBox{};
+    box[0] = b.left;
+    box[1] = b.top;
+    box[2] = b.right;
+    box[3] = b.bottom;
+    return box;
+}
+
+/// A label's caption as it shows now.
+EMSCRIPTEN_KEEPALIVE const char* ondes_caption(int id, int index) {
+    ondes::Control* c = control(id, index);
+    text = c && c->kind() == ondes::Kind::Label
+               ? ondes::captionText(static_cast<ondes::Label*>(c)->caption(), static_cast<ondes::Label*>(c)->design().font)
+               : "";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int ondes_length() { return static_cast<int>(numbers.size()); }
+
+/// A press of a button, or the choice of an option.
+EMSCRIPTEN_KEEPALIVE void ondes_click(int id, int index) {
+    if (ondes::Control* c = control(id, index)) program->toolkit.click(*c);
+}
+
+/// The user moved the speed bar: the model keeps the value, no handler listens.
+EMSCRIPTEN_KEEPALIVE void ondes_scroll(int id, int index, int value) {
+    ondes::Control* c = control(id, index);
+    if (c && c->kind() == ondes::Kind::HScrollBar) static_cast<ondes::HScrollBar*>(c)->setValue(value);
+}
+
+/// A key the focused control left alone, as the form knows keys: M, F1, Page Down, Page Up,
+/// B, ".", Escape. True when the form used it.
+EMSCRIPTEN_KEEPALIVE int ondes_key(int id, int key) {
+    ondes::Form* f = form(id);
+    if (!f || key < 0 || key > static_cast<int>(ondes::Key::Escape)) return 0;
+    return program->toolkit.key(*f, static_cast<ondes::Key>(key)) ? 1 : 0;
+}
+
+/// The pointer (mouse, finger or pen) pressed (0), moved (1) or released (2) over a frame, at
+/// (x, y) twips from its top left corner.
+EMSCRIPTEN_KEEPALIVE void ondes_pointer(int id, int frame, int action, float x, float y) {
+    ondes::Control* c = control(id, frame);
+    if (!c || c->kind() != ondes::Kind::Frame || action < 0 || action > 2) return;
+    program->toolkit.pointer(*static_cast<ondes::Frame*>(c), static_cast<ondes::PointerAction>(action), x, y);
+}
+
+/// One step of the page's 60 Hz clock, at that time in ms.
+EMSCRIPTEN_KEEPALIVE void ondes_tick(double now) {
+    if (program) program->toolkit.tick(now);
+}
+
+EMSCRIPTEN_KEEPALIVE int ondes_running() { return program && program->toolkit.anyTimerEnabled(); }
+
+// ---- The measuring instruments of an experiment screen, as its frame's menu offers them ----
+
+namespace {
+ondes::ExperimentScreen* screen(int id) { return dynamic_cast<ondes::ExperimentScreen*>(form(id)); }
+}  // namespace
+
+/// Whether the screen's measures show; -1 for a form that has none.
+EMSCRIPTEN_KEEPALIVE int ondes_measures(int id) {
+    auto* s = screen(id);
+    return s ? (s->instruments().shown() ? 1 : 0) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void ondes_set_measures(int id, int on) {
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s, on] { s->setMeasuresShown(on != 0); });
+}
+
+/// The help on the instruments' keys and mouse.
+EMSCRIPTEN_KEEPALIVE void ondes_show_help(int id) {
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s] { s->instruments().setHelpShown(true); });
+}
+
+/// The chronophotograph: instants (0: none) and seconds between them.
+EMSCRIPTEN_KEEPALIVE void ondes_set_chronophotograph(int id, int instants, double interval) {
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s, instants, interval] { s->instruments().setChronophotograph(instants, interval); });
+}
+
+
+/// The markers' table now, as CSV for a spreadsheet (1) or as tab-separated text (0).
+EMSCRIPTEN_KEEPALIVE const char* ondes_data(int id, int csv) {
+    auto* s = screen(id);
+    text = !s ? std::string() : csv ? ondes::csvText(ondes::markerTable(*s)) : ondes::tabText(ondes::markerTable(*s));
+    return text.c_str();
+}
+
+/// The name a picture of that caption and clock is saved under, as on the desktop.
+EMSCRIPTEN_KEEPALIVE const char* ondes_picture_name(const char* caption, double clock) {
+    text = ondes::pictureName(caption, clock);
+    return text.c_str();
+}
+
+/// The chronophotograph's choices, in the menu's order: how many, then each one's instants,
+/// interval and text, and whether it is the screen's setting now.
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_choices() { return static_cast<int>(ondes::chronoChoices().size()); }
+
+namespace {
+const ondes::ChronoChoice* chronoChoice(int i) {
+    const auto& all = ondes::chronoChoices();
+    return i >= 0 && static_cast<std::size_t>(i) < all.size() ? &all[static_cast<std::size_t>(i)] : nullptr;
+}
+}  // namespace
+
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_instants(int i) { return chronoChoice(i) ? chronoChoice(i)->instants : 0; }
+
+EMSCRIPTEN_KEEPALIVE double ondes_chrono_choice_interval(int i) { return chronoChoice(i) ? chronoChoice(i)->interval : 0; }
+
+EMSCRIPTEN_KEEPALIVE const char* ondes_chrono_choice_text(int i) { return chronoChoice(i) ? chronoChoice(i)->text.c_str() : ""; }
+
+EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_current(int id, int i) {
+    auto* s = screen(id);
+    return s && chronoChoice(i) && chronoChoice(i)->current(s->instruments().chronoInstants(), s->instruments().chronoInterval()) ? 1 : 0;
+}
+
+/// The simulation clock of an experiment screen, which names its pictures; 0 for any other form.
+EMSCRIPTEN_KEEPALIVE double ondes_clock(int id) {
+    auto* s = dynamic_cast<ondes::ExperimentScreen*>(form(id));
+    return s ? s->clock() : 0;
+}
+
+}  // extern "C"
