@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from browser import Browser  # noqa: E402
+from browser import Chromium as Browser  # noqa: E402
 
 parser = argparse.ArgumentParser()
 parser.add_argument("page", nargs="?", default="build-web/page")

@@ -699,6 +699,7 @@ class WebKit(Browser):
                 pass
             stop(self.driver)
             self.driver = None
+            self.output.close()
 
     def close(self):
         try:
@@ -720,6 +721,8 @@ class WebKit(Browser):
         return self.request(method, "/session/%s%s" % (self.session, path), body)
 
     def output_lines(self):
+        if self.output.closed:
+            return []
         self.output.seek(0)
         return self.output.read().decode(errors="replace").splitlines()
 

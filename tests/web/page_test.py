@@ -1,8 +1,11 @@
-"""The web page in headless Chromium, driven as a person drives it: the tour of every screen,
-its pictures against the desktop program's, the step clock, the keyboard and touch, memory.
+"""The web page in a browser engine, driven as a person drives it: the tour of every screen,
+its pictures against the desktop program's, the step clock, the keyboard and touch, memory,
+and three pages animating side by side for a while.
 
-ONDES_WEB_PAGE: the built page's folder; ONDES_BIN: the desktop program, for its pictures.
-Run one group: page_test.py Tour (or Pictures, Clock, Input, Memory).
+ONDES_WEB_PAGE: the built page's folder; ONDES_BIN: the desktop program, for its pictures;
+ONDES_WEB_ENGINE: chromium (the default), firefox or webkit. What an engine's protocol cannot
+do (touch, downloads, memory, every request) is skipped on it, saying so.
+Run one group: page_test.py Tour (or Pictures, Clock, Input, Memory, Soak).
 """
 import json
 import math
@@ -15,11 +18,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser  # noqa: E402
+import browser  # noqa: E402
 
 PAGE = os.path.abspath(os.environ.get("ONDES_WEB_PAGE", "build-web/page"))
 ONDES = os.environ.get("ONDES_BIN", "build/ondes")
 URL = "file://" + PAGE + "/index.html"
+ENGINE = os.environ.get("ONDES_WEB_ENGINE", "chromium")
 
 # The nine screens, by the menu entry that opens each, with its step button and speed bar.
 SCREENS = [
@@ -56,7 +60,7 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         if not os.path.exists(os.path.join(PAGE, "index.html")):
             raise RuntimeError("no page at %s: build it with scripts/build-web" % PAGE)
-        cls.browser = Browser()
+        cls.browser = browser.launch(ENGINE)
 
     @classmethod
     def tearDownClass(cls):
@@ -65,12 +69,17 @@ class PageTest(unittest.TestCase):
 
     def open(self, screen="", query=""):
         b = self.browser
-        b.page("Page.navigate", {"url": "about:blank"})
+        b.navigate("about:blank")
         b.open(URL + ("?" + query if query else "") + ("#" + screen if screen else ""))
-        b.events.clear()
+        b.forget()
 
     def state(self):
         return self.browser.evaluate("Ondes.testing.state()")
+
+    def needs(self, what):
+        """Skips the test where the engine's protocol cannot do that."""
+        if what not in self.browser.can:
+            self.skipTest("%s: no %s through its protocol" % (self.browser.engine, what))
 
     def wait_for(self, condition, what, seconds=5):
         deadline = time.time() + seconds
@@ -106,12 +115,45 @@ class PageTest(unittest.TestCase):
         self.assertIsNotNone(name, "no %s button" % command)
         b.click(control(name))
 
+    def frame_shown(self, name="Frame1"):
+        """What the browser shows where the design puts the frame, in device pixels: not the
+        canvas's own store, so that a paint that never reached the screen, or a canvas in the
+        wrong place, shows. Where the design lays another control over the frame (a label, the
+        next frame by a pixel), that control is hidden for the picture: what the desktop's
+        picture of the frame shows there is the frame's own."""
+        b = self.browser
+        box = b.evaluate(
+            "(() => { const v = Ondes.page.view, l = v.layout, e = v.find(%s), r = l.ratio;"
+            " const x = (l.originX + e.device.x) / r, y = (l.originY + e.device.y) / r;"
+            " window.ondesHidden = [];"
+            " for (const el of document.querySelectorAll('#stage .placed')) {"
+            "   if (el === e.el || el === e.canvas || el.contains(e.el) || !el.getClientRects().length) continue;"
+            "   if (!(e.el.compareDocumentPosition(el) & Node.DOCUMENT_POSITION_FOLLOWING)) continue;"
+            "   const b = el.getBoundingClientRect();"
+            "   if (b.right <= x || b.bottom <= y || b.left >= x + e.device.w / r || b.top >= y + e.device.h / r) continue;"
+            "   ondesHidden.push([el, el.style.visibility]); el.style.visibility = 'hidden'; }"
+            " return [x, y, e.device.w / r, e.device.h / r]; })()" % json.dumps(name))
+        try:
+            return b.shown(*box)
+        finally:
+            b.evaluate("ondesHidden.forEach(([el, was]) => { el.style.visibility = was; }); delete window.ondesHidden; 0")
+
+    def frame_picture(self, name="Frame1"):
+        """The frame's picture: its canvas's store where the engine reads back a canvas its
+        painting worker holds, else what it shows."""
+        b = self.browser
+        if "worker canvas" in b.can or not b.evaluate("!!Ondes.page.painting"):
+            return b.png(b.evaluate("Ondes.testing.canvas(%s)" % json.dumps(name)))
+        return self.frame_shown(name)
+
     def rounds_drawn(self):
         return len(self.browser.evaluate("Ondes.testing.smoothParts('Frame1').rounds"))
 
     def assert_clean(self):
         b = self.browser
         self.assertEqual(b.errors(), [])
+        if "requests" not in b.can:
+            return
         page_files = "file://" + PAGE + "/"
         # blob: the painting worker's script, which the page makes from its own.
         foreign = [u[:120] for u in b.requests() if not (u.startswith(page_files) or u.startswith("data:") or u.startswith("blob:"))]
@@ -158,7 +200,7 @@ class Tour(PageTest):
                                      ".map((e) => e.parentElement.textContent)")
                 self.assertEqual(checked, [view])
                 self.next_frame()
-                pictures.add(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                pictures.add(self.frame_shown().tobytes())
             self.assertEqual(len(pictures), len(VIEWS))
         # The frame shows what the model holds, after a frame.
         self.next_frame()
@@ -217,11 +259,12 @@ class Tour(PageTest):
         try:
             b = self.browser
             origin = "http://127.0.0.1:%d/" % server.server_address[1]
-            b.page("Page.navigate", {"url": "about:blank"})
-            b.events.clear()
+            b.navigate("about:blank")
+            b.forget()
             b.open(origin + "index.html#Form3")
             self.assertEqual(self.state()["form"], "Form3")
-            self.assertIn(origin + "ondes.js", b.requests())
+            if "requests" in b.can:
+                self.assertIn(origin + "ondes.js", b.requests())
             self.click_command("start")
             self.wait_for(lambda: self.state()["steps"] > 3, "steps")
             self.assertEqual(b.errors(), [])
@@ -290,30 +333,6 @@ class Pictures(PageTest):
         length = math.hypot(x2 - x1, y2 - y1)
         t = max(0, min(1, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / (length * length)))
         return math.hypot(x - x1 - t * (x2 - x1), y - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5 / k
-
-    def frame_shown(self, name="Frame1"):
-        """What the browser shows where the design puts the frame, in device pixels: not the
-        canvas's own store, so that a paint that never reached the screen, or a canvas in the
-        wrong place, shows. Where the design lays another control over the frame (a label, the
-        next frame by a pixel), the frame's own picture is taken from its canvas: what the
-        desktop's picture of the frame shows there."""
-        b = self.browser
-        place = b.evaluate(
-            "(() => { const v = Ondes.page.view, l = v.layout, e = v.find(%s), r = l.ratio;"
-            " const x = (l.originX + e.device.x) / r, y = (l.originY + e.device.y) / r, over = [];"
-            " for (const el of document.querySelectorAll('#stage .placed')) {"
-            "   if (el === e.el || el === e.canvas || el.contains(e.el) || !el.getClientRects().length) continue;"
-            "   if (!(e.el.compareDocumentPosition(el) & Node.DOCUMENT_POSITION_FOLLOWING)) continue;"
-            "   const b = el.getBoundingClientRect();"
-            "   over.push([Math.floor((b.left - x) * r), Math.floor((b.top - y) * r), Math.ceil((b.right - x) * r), Math.ceil((b.bottom - y) * r)]); }"
-            " return {box: [x, y, e.device.w / r, e.device.h / r], over}; })()" % json.dumps(name))
-        shown = b.shown(*place["box"])
-        store = b.png(b.evaluate("Ondes.testing.canvas(%s)" % json.dumps(name)))
-        for x0, y0, x1, y1 in place["over"]:
-            box = (max(0, x0), max(0, y0), min(shown.width, x1), min(shown.height, y1))
-            if box[0] < box[2] and box[1] < box[3]:
-                shown.paste(store.crop(box), box)
-        return shown
 
     def step_and_show(self, screen, steps, speed, view=0):
         b = self.browser
@@ -415,7 +434,7 @@ class Pictures(PageTest):
     def test_a_frames_caption_in_its_own_face_on_the_first_screen_shown(self):
         # A fresh browser, whose fonts are not loaded yet, opening straight on a screen: the
         # "Visualiser" caption as after coming from the menu, once the fonts are there.
-        with Browser() as fresh:
+        with browser.launch(ENGINE) as fresh:
             fresh.open(URL + "#sup_ondes")
             fresh.evaluate("document.fonts.ready.then(() => 0)")
             time.sleep(0.3)
@@ -452,9 +471,9 @@ class Pictures(PageTest):
                             b.evaluate("Ondes.testing.setSpeed(%d); Ondes.testing.paint(); for (let i = 0; i < %d; ++i)"
                                        " { Ondes.testing.click(%s); Ondes.testing.paint(); } 0" % (speed, steps, json.dumps(step_button(screen))))
                             self.assertGreaterEqual(b.evaluate("Ondes.testing.repaints()") - before, steps)
-                            parts = pictures[query] = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                            parts = pictures[query] = self.frame_picture()
                             b.evaluate("Ondes.page.view.place(Ondes.page.view.layout); Ondes.testing.paint()")
-                            whole = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+                            whole = self.frame_picture()
                             self.assertIsNone(ImageChops.difference(parts, whole).getbbox())
                     with self.subTest(screen=screen, speed=speed, ratio=ratio, painted="alike"):
                         self.assertIsNone(ImageChops.difference(pictures[""], pictures["peinture=page"]).getbbox())
@@ -477,7 +496,7 @@ class Pictures(PageTest):
                 k = "Ondes.page.view.canvases.find((c) => c.c && c.c.name === 'Frame1')"
                 self.assertEqual(b.evaluate("[%s.key, %s.canvasOnly, Ondes.page.painting.held]" % (k, k)), [0, True, 1])
             b.evaluate("for (let i = 0; i < 5; ++i) { Ondes.testing.click('Cmd_pas\u00e0pas'); Ondes.testing.paint(); } 0")
-            pictures.append(b.png(b.evaluate("Ondes.testing.canvas('Frame1')")))
+            pictures.append(self.frame_picture())
         self.assertIsNone(ImageChops.difference(*pictures).getbbox())
         self.assert_clean()
 
@@ -495,14 +514,7 @@ class Pictures(PageTest):
         return [shown.crop(side) for side in ((0, 0, w, t), (0, h - t, w, h), (0, 0, t, h), (w - t, 0, w, h))], shown
 
     def drag(self, start, end, moves=6):
-        b = self.browser
-        (x, y), (x2, y2) = start, end
-        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
-        for k in range(1, moves + 1):
-            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + (x2 - x) * k / moves, "y": y + (y2 - y) * k / moves,
-                                                "button": "left", "buttons": 1})
-        b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x2, "y": y2, "button": "left", "clickCount": 1})
+        self.browser.drag(start, end, moves)
 
     def test_the_instruments_leave_the_frames_border_whole(self):
         # The measures (key M) are drawn within the frame's etched border wherever they stand:
@@ -631,9 +643,12 @@ class Pictures(PageTest):
         self.assertEqual(b.evaluate("document.querySelector('.picture-menu [aria-checked=true]').textContent"),
                          "4 instants, 0,5 s d'écart")
         b.key("Escape", keycode=27)
+        if "downloads" not in b.can:
+            self.assert_clean()
+            self.needs("downloads")
         # The markers' table, as the desktop's command writes it for the same state.
         with tempfile.TemporaryDirectory() as folder:
-            b.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+            b.download_to(folder)
             self.open("Form5")
             b.evaluate("Ondes.testing.setSpeed(50); for (let i = 0; i < 30; ++i) Ondes.testing.click('Cmd_pasàpas'); 0")
             b.mouse_click(x, y, "right")
@@ -710,9 +725,10 @@ class Pictures(PageTest):
 
     def test_the_saved_picture_is_the_frame_named_as_on_the_desktop(self):
         b = self.browser
+        self.needs("downloads")
         self.open("Form5")
         with tempfile.TemporaryDirectory() as folder:
-            b.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+            b.download_to(folder)
             b.evaluate("Ondes.testing.setSpeed(50); for (let i = 0; i < 30; ++i) Ondes.testing.click('Cmd_pasàpas'); 0")
             x, y = b.centre(control("Frame1"))
             b.mouse_click(x, y, "right")
@@ -728,7 +744,7 @@ class Pictures(PageTest):
             self.wait_for(lambda: os.path.exists(os.path.join(folder, expected)), "the download of " + expected)
             from PIL import Image, ImageChops
             saved = Image.open(os.path.join(folder, expected)).convert("RGB")
-            canvas = b.png(b.evaluate("Ondes.testing.canvas('Frame1')"))
+            canvas = self.frame_picture()
             self.assertIsNone(ImageChops.difference(saved, canvas).getbbox())
             self.assertEqual(b.evaluate("document.querySelector('.picture-menu')"), None)
             # Ctrl+S saves the picture of the moment too.
@@ -736,10 +752,7 @@ class Pictures(PageTest):
             clock = ("%.3f" % self.state()["clock"]).rstrip("0").rstrip(".").replace(".", ",")
             again = b.evaluate("document.title") + " - t = " + clock + ".png"
             self.assertNotEqual(again, expected)
-            b.page("Input.dispatchKeyEvent", {"type": "keyDown", "key": "s", "code": "KeyS", "windowsVirtualKeyCode": 83,
-                                              "modifiers": 2})
-            b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "s", "code": "KeyS", "windowsVirtualKeyCode": 83,
-                                              "modifiers": 2})
+            b.key("s", code="KeyS", keycode=83, modifiers=("Control",))
             self.wait_for(lambda: os.path.exists(os.path.join(folder, again)), "the download of " + again)
             # The file is there before the browser has let go of its folder: a busy machine
             # still has the partial download beside it.
@@ -789,17 +802,17 @@ class Clock(PageTest):
 
     def test_a_hidden_tab_takes_no_step_and_resumes_without_a_burst(self):
         b = self.browser
+        self.needs("minimise")
         self.open("Form1")
         self.click_command("start")
         self.wait_for(lambda: self.state()["steps"] > 10, "steps")
-        window = b.call("Browser.getWindowForTarget", {"targetId": b.target})["windowId"]
-        b.call("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "minimized"}})
+        b.minimise(True)
         self.wait_for(lambda: b.evaluate("document.visibilityState") == "hidden", "a hidden tab")
         hidden = self.state()["steps"]
         time.sleep(1)
         self.assertEqual(self.state()["steps"], hidden)
         shown = time.time()
-        b.call("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "normal"}})
+        b.minimise(False)
         self.wait_for(lambda: b.evaluate("document.visibilityState") == "visible", "a visible tab")
         self.wait_for(lambda: self.state()["steps"] > hidden, "steps again")
         # No catching up of the second it was hidden: at most the steps of the time since.
@@ -832,10 +845,8 @@ class Input(PageTest):
         b.key("PageUp", keycode=33)
         self.assertEqual(speed(), 7)  # the large change, 4
         # Shift+Tab back to "pas à pas", and Space presses it: one step at the new speed.
-        b.page("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
-        b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
-        b.page("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
-        b.page("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8})
+        self.shift_tab()
+        self.shift_tab()
         self.assertEqual(self.focused(), "cmd_pasàpas")
         b.key(" ", code="Space", keycode=32, text=" ")
         self.assertAlmostEqual(self.state()["clock"], 4 / 500, places=6)  # the increment read at load
@@ -844,9 +855,7 @@ class Input(PageTest):
         self.assert_clean()
 
     def shift_tab(self):
-        for kind in ("keyDown", "keyUp"):
-            self.browser.page("Input.dispatchKeyEvent", {"type": kind, "key": "Tab", "code": "Tab",
-                                                         "windowsVirtualKeyCode": 9, "modifiers": 8})
+        self.browser.key("Tab", keycode=9, modifiers=("Shift",))
 
     def test_tab_visits_every_entry_of_the_menu_in_the_design_order(self):
         b = self.browser
@@ -915,15 +924,12 @@ class Input(PageTest):
 
         # The mouse takes the first cursor 60 pixels to the right.
         x, y = at(cursors[0])
-        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
-        for k in range(1, 7):
-            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + 10 * k, "y": y, "button": "left", "buttons": 1})
-        b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x + 60, "y": y, "button": "left", "clickCount": 1})
+        b.drag((x, y), (x + 60, y))
         cursors[0] += 60 * 15 / scale
         self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+        self.needs("touch")
         # A finger takes the second one 30 pixels to the left.
-        b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        b.touch_emulation(True)
         try:
             x, y = at(cursors[1])
             b.touch("touchStart", x, y)
@@ -931,7 +937,7 @@ class Input(PageTest):
                 b.touch("touchMove", x - 5 * k, y)
             b.touch("touchEnd", x - 30, y)
         finally:
-            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            b.touch_emulation(False)
         cursors[1] -= 30 * 15 / scale
         self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
         self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))  # a drag is no long press
@@ -939,7 +945,8 @@ class Input(PageTest):
 
     def test_a_tap_on_depart_a_finger_drag_of_the_thumb_and_a_long_press(self):
         b = self.browser
-        b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        self.needs("touch")
+        b.touch_emulation(True)
         try:
             self.open("Form1")
             x, y = b.centre(control("cmd_depart"))
@@ -967,7 +974,7 @@ class Input(PageTest):
             b.key("Escape", keycode=27)
             self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
         finally:
-            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            b.touch_emulation(False)
         self.assert_clean()
 
 
@@ -975,6 +982,7 @@ class Input(PageTest):
         # As a right click: the menu, and the instruments untouched. A tap still marks, a finger
         # drag still takes the ruler.
         b = self.browser
+        self.needs("touch")
         readout = lambda: b.evaluate("[...document.querySelectorAll('#stage .label')].filter((e) => !e.hidden)"  # noqa: E731
                                      ".map((e) => e.textContent).join('|')")
         ruler = ("(() => { const l = [...document.querySelectorAll('#stage .label')].find((e) => !e.hidden &&"
@@ -1004,7 +1012,7 @@ class Input(PageTest):
             self.fail("no particle free of the labels")
         before = readout()
         self.assertNotIn("M : particule", before)
-        b.page("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        b.touch_emulation(True)
         try:
             b.touch("touchStart", x, y)
             time.sleep(0.9)
@@ -1036,7 +1044,7 @@ class Input(PageTest):
                 self.assertAlmostEqual(at[1] - start[1], 30, delta=1.5)
             self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
         finally:
-            b.page("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            b.touch_emulation(False)
         self.assert_clean()
 
     def fresh(self):
@@ -1047,14 +1055,7 @@ class Input(PageTest):
             })()""")
 
     def double_click(self, x, y):
-        # The presses a tenth of a second apart, however busy the machine.
-        b, start = self.browser, time.time()
-        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        for count in (1, 2):
-            at = start + 0.1 * (count - 1)
-            for kind in ("mousePressed", "mouseReleased"):
-                b.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": count,
-                                                    "timestamp": at})
+        self.browser.double_click(x, y)
 
     def test_a_double_click_opens_a_form_without_pressing_what_lies_there(self):
         b = self.browser
@@ -1106,9 +1107,12 @@ class Memory(PageTest):
             }
             return 0; })()""" % (entries, n, json.dumps(COMMANDS["menu"])))
 
+    def setUp(self):
+        self.needs("memory")
+
     def test_a_closed_browser_leaves_nothing_in_the_temporary_folder(self):
-        # The folder the browser makes for itself beside its profile goes with it.
-        fresh = Browser()
+        # The folder Chromium makes for itself beside its profile goes with it.
+        fresh = browser.Chromium()
         try:
             own = os.path.dirname(os.readlink(os.path.join(fresh.profile, "SingletonSocket")))
             self.assertTrue(os.path.isdir(own))
@@ -1132,6 +1136,48 @@ class Memory(PageTest):
         self.assertLess(abs(after["nodes"] - before["nodes"]), 100)
         self.assertEqual(after["canvases"], before["canvases"])  # let go of, with their screens
         self.assert_clean()
+
+
+class Soak(unittest.TestCase):
+    """Three pages of the busiest screen animating side by side at the highest speed, each in
+    a browser of its own: after 90 s all of them still step, and their painting workers still
+    answer. (WebKit's page process once died within that time, the wave frozen.)"""
+
+    SECONDS = float(os.environ.get("ONDES_SOAK_SECONDS", 90))
+
+    def test_three_pages_animating_side_by_side_all_survive(self):
+        pages = []
+        try:
+            for _ in range(3):
+                pages.append(browser.launch(ENGINE))
+            for b in pages:
+                b.open(URL + "#sup_ondes")
+                b.forget()
+                self.assertTrue(b.evaluate("!!Ondes.page.painting"), "no painting worker")
+                b.evaluate("Ondes.testing.setSpeed(50); Ondes.testing.click('depart_cmd'); 0")
+            # Every few seconds, each page: its steps go on, and its worker has painted all it
+            # was given (a dead worker, or a dead page, answers no more).
+            alive = ("Promise.race([Ondes.page.painting.painted().then(() => Ondes.testing.state().steps),"
+                     " new Promise((r) => setTimeout(() => r(-1), 10000))])")
+            last, end = [0] * len(pages), time.time() + self.SECONDS
+            while True:
+                for i, b in enumerate(pages):
+                    try:
+                        steps = b.evaluate(alive)
+                    except (RuntimeError, OSError) as e:
+                        self.fail("page %d of %s no longer answers after %.0f s: %s" % (
+                            i + 1, ENGINE, self.SECONDS - (end - time.time()), str(e)[:300]))
+                    self.assertNotEqual(steps, -1, "page %d: its painting worker no longer answers" % (i + 1))
+                    self.assertGreater(steps, last[i], "page %d no longer steps" % (i + 1))
+                    last[i] = steps
+                if time.time() >= end:
+                    break
+                time.sleep(min(5, max(0, end - time.time())))
+            for i, b in enumerate(pages):
+                self.assertEqual(b.errors(), [], "page %d" % (i + 1))
+        finally:
+            for b in pages:
+                b.close()
 
 
 if __name__ == "__main__":
