@@ -44,6 +44,8 @@ void setShownIf(Control& c, bool on) {
     if (c.visible() != on) c.setVisible(on);
 }
 
+// The help's last line tells how to open the frame's menu: also by a long press where the
+// device has a touch screen.
 const char* const helpText =
     "Touches et souris\n"
     "M : afficher ou masquer les mesures\n"
@@ -53,8 +55,13 @@ const char* const helpText =
     "F1 : cette aide ; Échap ou un clic : la fermer\n"
     "Glisser la règle, les curseurs 1 et 2 ou le graphique pour les déplacer ;\n"
     "un clic sur la règle la tourne d'un quart de tour.\n"
-    "Un clic sur une particule la marque (M, puis N) ; un second clic l'efface.\n"
-    "Clic droit sur le cadre : mesures, chronophotographie, images, données.";
+    "Un clic sur une particule la marque (M, puis N) ; un second clic l'efface.\n";
+const char* const menuByMouse = "Clic droit sur le cadre : mesures, chronophotographie, images, données.";
+const char* const menuByTouch = "Clic droit ou appui long sur le cadre : mesures, chronophotographie, images, données.";
+
+bool touchScreen = false;
+
+std::string helpCaption() { return std::string(helpText) + (touchScreen ? menuByTouch : menuByMouse); }
 
 }  // namespace
 
@@ -133,7 +140,7 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
     graphLabels_.push_back(label({.at = {0, 0, 400, 220}, .caption = "N", .backColor = white, .foreColor = markN, .font = readoutFont}));
 
     readout_ = label({.at = {60, fh - 60 - lineHeight, 8400, lineHeight}, .backColor = white, .font = readoutFont});
-    help_ = label({.at = {(fw - 8200) / 2, (fh - 2700) / 2, 8200, 2700}, .caption = helpText, .backColor = lightOrange, .font = helpFont});
+    help_ = label({.at = {(fw - 8200) / 2, (fh - 2700) / 2, 8200, 2700}, .caption = helpCaption(), .backColor = lightOrange, .font = helpFont});
 
     // The speed factor goes beside the speed bar, or under it where a frame of the form stands
     // beside it (a frame would cover a label of the form).
@@ -165,7 +172,12 @@ void Instruments::setChronophotograph(int instants, double interval) {
 
 bool Instruments::helpShown() const { return help_->visible(); }
 
-void Instruments::setHelpShown(bool on) { setShownIf(*help_, on); }
+void Instruments::setHelpShown(bool on) {
+    if (on && help_->caption() != helpCaption()) help_->setCaption(helpCaption());
+    setShownIf(*help_, on);
+}
+
+void Instruments::setTouchScreen(bool on) { touchScreen = on; }
 
 void Instruments::sceneReset(const Medium& medium, double clock) {
     medium_ = medium;

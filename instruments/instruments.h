@@ -52,6 +52,9 @@ public:
     double chronoInterval() const { return chronoInterval_; }
     bool helpShown() const;
     void setHelpShown(bool on);
+    /// Whether the device has a touch screen, as its front end tells: the help then names the
+    /// long press beside the right click. For every screen, from its next help on.
+    static void setTouchScreen(bool on);
 
     // ---- The user's hand ----
     void pointer(PointerAction action, float x, float y);

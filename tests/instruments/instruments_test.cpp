@@ -3,6 +3,7 @@
 // delay measured from their motion, the y(t) graph and the chronophotograph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -264,6 +265,32 @@ TEST_F(Measures, PresenterKeysStepAndStartAndStop) {
     tk.key(f, Key::F1);
     click(f, 100, 100);
     EXPECT_FALSE(f.instruments().helpLabel().visible());
+}
+
+TEST_F(Measures, TheHelpNamesTheLongPressOnATouchScreen) {
+    // Told after the screen was opened, as a page learns of a finger: the next help says it;
+    // without a touch screen, the right click alone, as the desktop's.
+    struct Case {
+        bool touch;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, "Clic droit sur le cadre : mesures, chronophotographie, images, données."},
+        {true, "Clic droit ou appui long sur le cadre : mesures, chronophotographie, images, données."},
+        {false, "Clic droit sur le cadre : mesures, chronophotographie, images, données."},
+    };
+    auto& f = openScreen("Form1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touch);
+        Instruments::setTouchScreen(c.touch);
+        EXPECT_TRUE(tk.key(f, Key::F1));
+        const std::string& caption = f.instruments().helpLabel().caption();
+        ASSERT_TRUE(f.instruments().helpLabel().visible());
+        EXPECT_EQ(caption.substr(caption.rfind('\n') + 1), c.line);
+        EXPECT_EQ(std::count(caption.begin(), caption.end(), '\n'), 9);  // ten lines, in the label's height
+        EXPECT_TRUE(tk.key(f, Key::Escape));
+    }
+    Instruments::setTouchScreen(false);
 }
 
 struct PairCase {

@@ -444,6 +444,13 @@ class Chromium(Browser):
         return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
 
 
+def _within(b, x, y):
+    # WebDriver refuses a pointer beyond the viewport: it stops at its edge, as a finger
+    # stops at the screen's.
+    w, h = b.viewport
+    return max(0, min(w - 1, round(x))), max(0, min(h - 1, round(y)))
+
+
 def _as_json(expression):
     # The expression's value as a JSON string, a promise waited for: what both WebDriver
     # protocols then hand back as a plain string, whatever their ways with other values.
@@ -514,9 +521,20 @@ class Firefox(Browser):
                                    capture_output=True, text=True).stdout.split()
             if found:
                 subprocess.run(["xdotool", "windowactivate", "--sync", found[-1]], env=env, capture_output=True, timeout=30)
-                return
+                break
             time.sleep(0.1)
-        raise RuntimeError("no firefox window to activate")
+        else:
+            raise RuntimeError("no firefox window to activate")
+        # The address bar holds the focus of a window opened on about:blank, and a page
+        # navigated to by the protocol does not take it: a real click on the blank page does.
+        x, y = self.evaluate("[mozInnerScreenX, mozInnerScreenY]")
+        subprocess.run(["xdotool", "mousemove", str(int(x) + 2), str(int(y) + 2), "click", "1"], env=env, capture_output=True,
+                       timeout=30)
+        deadline = time.time() + 10
+        while not self.evaluate("document.hasFocus()"):
+            if time.time() > deadline:
+                raise RuntimeError("the page of firefox has no focus")
+            time.sleep(0.05)
 
     def close(self):
         try:
@@ -580,6 +598,7 @@ class Firefox(Browser):
 
     def resize(self, width, height, ratio=1):
         self.ratio = ratio
+        self.viewport = (width, height)
         self.call("browsingContext.setViewport", {"context": self.context, "viewport": {"width": width, "height": height},
                                                   "devicePixelRatio": ratio})
 
@@ -612,13 +631,15 @@ class Firefox(Browser):
 
     def mouse(self, kind, x, y, button="left", count=1, at=None):
         number = {"left": 0, "middle": 1, "right": 2}[button]
-        move = {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": 0}
+        x, y = _within(self, x, y)
+        move = {"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 0}
         step = {"move": [move], "down": [move, {"type": "pointerDown", "button": number}],
                 "up": [move, {"type": "pointerUp", "button": number}]}[kind]
         self.actions("pointer", "mouse", step)
 
     def double_click(self, x, y):
-        move = {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": 0}
+        x, y = _within(self, x, y)
+        move = {"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 0}
         self.actions("pointer", "mouse", [move, {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
                                           {"type": "pause", "duration": 100},
                                           {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
@@ -631,7 +652,8 @@ class Firefox(Browser):
         self.actions("key", "keyboard", steps)
 
     def touch(self, kind, x, y):
-        move = {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": 0}
+        x, y = _within(self, x, y)
+        move = {"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 0}
         step = {"touchStart": [move, {"type": "pointerDown", "button": 0}], "touchMove": [move],
                 "touchEnd": [{"type": "pointerUp", "button": 0}]}[kind]
         self.actions("pointer", "touch", step)
@@ -750,6 +772,7 @@ class WebKit(Browser):
             url = self.url
             if url:
                 self.navigate(url)
+        self.viewport = (width, height)
         # The window's size is set; its viewport is what is left of it: set again by the difference.
         rect = {"width": width, "height": height}
         for _ in range(4):
@@ -775,22 +798,32 @@ class WebKit(Browser):
 
     def mouse(self, kind, x, y, button="left", count=1, at=None):
         number = {"left": 0, "middle": 1, "right": 2}[button]
-        move = {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": 0}
+        x, y = _within(self, x, y)
+        move = {"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 0}
         self.pointer("mouse", {"move": [move], "down": [move, {"type": "pointerDown", "button": number}],
                                "up": [move, {"type": "pointerUp", "button": number}]}[kind])
 
     def double_click(self, x, y):
-        move = {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": 0}
+        x, y = _within(self, x, y)
+        move = {"type": "pointerMove", "x": x, "y": y, "origin": "viewport", "duration": 0}
         self.pointer("mouse", [move, {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
                                {"type": "pause", "duration": 100},
                                {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
 
     def key(self, key, code=None, keycode=0, text=None, modifiers=()):
+        if modifiers:
+            # WebKit's automation names Tab with Shift "Unidentified", and the focus stays: a
+            # key pressed on the X server goes the way a keyboard's does.
+            names = {"Tab": "Tab", "Enter": "Return", "Escape": "Escape", " ": "space", "PageUp": "Prior", "PageDown": "Next",
+                     "ArrowLeft": "Left", "ArrowRight": "Right", "ArrowUp": "Up", "ArrowDown": "Down", "F1": "F1"}
+            chord = "+".join([{"Shift": "shift", "Control": "ctrl", "Alt": "alt"}[m] for m in modifiers] + [names.get(key, key)])
+            subprocess.run(["xdotool", "key", chord], env=dict(os.environ, DISPLAY=self.display.name), check=True, timeout=30)
+            time.sleep(0.1)
+            self.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))")
+            return
         value = WEBDRIVER_KEYS.get(key, key)
-        held = [WEBDRIVER_KEYS[m] for m in modifiers]
-        steps = ([{"type": "keyDown", "value": m} for m in held] + [{"type": "keyDown", "value": value},
-                 {"type": "keyUp", "value": value}] + [{"type": "keyUp", "value": m} for m in reversed(held)])
-        self.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": steps}]})
+        self.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
+            {"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]}]})
 
     def minimise(self, on):
         if on:

@@ -230,6 +230,8 @@ EMSCRIPTEN_KEEPALIVE void ondes_set_measures(int id, int on) {
 }
 
 /// The help on the instruments' keys and mouse.
+EMSCRIPTEN_KEEPALIVE void ondes_set_touch_screen(int on) { ondes::Instruments::setTouchScreen(on != 0); }
+
 EMSCRIPTEN_KEEPALIVE void ondes_show_help(int id) {
     if (auto* s = screen(id)) program->toolkit.act(*s, [s] { s->instruments().setHelpShown(true); });
 }

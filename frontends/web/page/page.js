@@ -114,6 +114,8 @@ Ondes.Page = class {
       this.endedBox = null;
     }
     const name = decodeURIComponent(location.hash.replace(/^#/, ""));
+    // A touch screen: the help names the long press too.
+    this.m._ondes_set_touch_screen(navigator.maxTouchPoints > 0 ? 1 : 0);
     this.m.ccall("ondes_start", null, ["string"], [name]);
     this.sync();
   }
