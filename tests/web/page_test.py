@@ -1185,7 +1185,8 @@ class Soak(unittest.TestCase):
             alive = ("Promise.race([Ondes.page.painting.painted().then(() => Ondes.testing.state().steps),"
                      " new Promise((r) => setTimeout(() => r(-1), 10000))])")
             last, end = [0] * len(pages), time.time() + self.SECONDS
-            while True:
+            while time.time() < end:
+                time.sleep(min(5, max(0, end - time.time())))
                 for i, b in enumerate(pages):
                     try:
                         steps = b.evaluate(alive)
@@ -1195,9 +1196,6 @@ class Soak(unittest.TestCase):
                     self.assertNotEqual(steps, -1, "page %d: its painting worker no longer answers" % (i + 1))
                     self.assertGreater(steps, last[i], "page %d no longer steps" % (i + 1))
                     last[i] = steps
-                if time.time() >= end:
-                    break
-                time.sleep(min(5, max(0, end - time.time())))
             for i, b in enumerate(pages):
                 self.assertEqual(b.errors(), [], "page %d" % (i + 1))
         finally:
