@@ -482,7 +482,9 @@ class Firefox(Browser):
                                     ("datareporting.policy.dataSubmissionEnabled", False),
                                     ("app.update.disabledForTesting", True),
                                     ("browser.sessionstore.resume_from_crash", False),
-                                    ("dom.w3c_touch_events.enabled", 1)):
+                                    ("dom.w3c_touch_events.enabled", 1),
+                                    # A touch screen, as the fingers it is given are.
+                                    ("dom.maxtouchpoints.testing.value", 1)):
                     f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
             self.display = Display()
             env = dict(os.environ, DISPLAY=self.display.name, MOZ_CRASHREPORTER_DISABLE="1", MOZ_CRASHREPORTER="0")
