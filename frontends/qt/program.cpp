@@ -45,6 +45,9 @@ int fail(const QString& why) {
     return 2;
 }
 
+// The file's own words are French, for the window's message too; the line adds the gist.
+int failToWrite(const QString& why) { return fail(why + QStringLiteral(" / cannot write the file")); }
+
 int printHelp() {
     // Qt's words of the help ("Utilisation", "Options") are translated only in an application.
     QtArguments args({QStringLiteral("ondes")});
@@ -83,7 +86,7 @@ int drawPicture(const CommandLine& line) {
     QWidget* frame = presenter.window(*screen)->widgetFor(screen->frame1());
     QSize size = line.size;
     if (line.enlarge) size = QSize(int(std::lround(frame->width() * scale)), int(std::lround(frame->height() * scale)));
-    if (const QString error = saveFramePicture(*frame, line.output, size); !error.isEmpty()) return fail(error);
+    if (const QString error = saveFramePicture(*frame, line.output, size); !error.isEmpty()) return failToWrite(error);
     return 0;
 }
 
@@ -115,7 +118,7 @@ int writeData(const CommandLine& line) {
             addFollowedRow(table, *screen, line.follow);
         }
     }
-    if (const QString error = saveText(line.output, csvText(table)); !error.isEmpty()) return fail(error);
+    if (const QString error = saveText(line.output, csvText(table)); !error.isEmpty()) return failToWrite(error);
     return 0;
 }
 

@@ -8,12 +8,19 @@
 #include <QImage>
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "../small_disk.h"
 
 namespace {
 
@@ -148,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"followed without the table", {"--image", "Form1", "--suivre", "6", "-o", "x.png"}, 2, "ne va qu'avec --donnees"},
         Case{"speed beyond the bar", {"--donnees", "Form2", "--vitesse", "51", "-o", "OUT"}, 2, "hors de 0 à 50"},
         Case{"unknown screen", {"--donnees", "Form9", "-o", "OUT"}, 2, "écran inconnu"},
+        Case{"a folder that does not exist", {"--donnees", "Form1", "-o", "/no-such-folder-of-ondes/x.csv"}, 2,
+             "impossible d'écrire « /no-such-folder-of-ondes/x.csv » : le dossier n'existe pas"},
+        Case{"a folder of /proc that does not exist", {"--donnees", "Form1", "-o", "/proc/x/y.csv"}, 2,
+             "impossible d'écrire « /proc/x/y.csv » : le dossier n'existe pas"},
+        Case{"a folder of /proc", {"--donnees", "Form1", "-o", "/proc/self/y.csv"}, 2,
+             "aucun fichier ne peut être créé dans ce dossier"},
         Case{"views on a screen without", {"--donnees", "Form1", "--vue", "2", "-o", "OUT"}, 2, "n'a pas de vues"},
         Case{"three marked particles", {"--image", "Form1", "--marquer", "1,2,3", "-o", "x.png"}, 2, "particules invalides"},
         Case{"a marked particle not driven", {"--image", "Form1", "--marquer", "6,81", "-o", "x.png"}, 2, "particule 81 hors de 0 à 80"},
@@ -159,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+TEST(CommandLineData, AFolderNotOpenToTheUserIsSaidInFrench) {
+    if (::geteuid() == 0) GTEST_SKIP() << "every folder is open to root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    for (const char* command : {"--donnees", "--image"}) {
+        const QString out = dir.filePath(command == std::string("--image") ? "x.png" : "x.csv");
+        const Outcome r = run({command, "Form1", "-o", out}, false);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible d'écrire « %1 » : permission refusée").arg(out))) << r.err.toStdString();
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 TEST(CommandLineData, Form1FollowedReadsBackAsNumbers) {
     QTemporaryDir dir;
@@ -301,5 +328,143 @@ TEST(CommandLineHelp, ListsEveryOptionOnceInFrenchAndTheManualPageToo) {
     described.sort();
     EXPECT_EQ(described.join(' ').toStdString(), listed.join(' ').toStdString());
 }
+
+// What stands at the output's name is replaced only if it is a plain file, reached through a
+// link or not: a device node (as root), a pipe, a folder or a link to nothing is refused with
+// one line and left as it was.
+struct StandingCase {
+    const char* what;
+    QStringList args;  // "OUT" stands for the name written
+    const char* kind;  // what stands there: "fifo", "device", "folder", "file"
+    bool throughLink;  // the name is a link to it ("nothing": a link to no file)
+    bool rootOnly;
+};
+
+void PrintTo(const StandingCase& c, std::ostream* os) { *os << c.what; }
+
+class WhatStandsThere : public ::testing::TestWithParam<StandingCase> {};
+
+TEST_P(WhatStandsThere, OnlyAPlainFileIsReplaced) {
+    const StandingCase& c = GetParam();
+    if (c.rootOnly && ::geteuid() != 0) GTEST_SKIP() << "a device node is made by root only";
+    QTemporaryDir dir;
+    const QString kind = QString::fromLatin1(c.kind);
+    const QString ending = c.args.contains(QStringLiteral("--donnees")) ? QStringLiteral(".csv") : QStringLiteral(".png");
+    const QString thing = dir.filePath(QStringLiteral("thing") + ending), out = dir.filePath(QStringLiteral("out") + ending);
+    const QByteArray at = QFile::encodeName(thing);
+    bool made = true;
+    if (kind == QStringLiteral("fifo")) made = ::mkfifo(at.constData(), 0644) == 0;
+    if (kind == QStringLiteral("device")) made = ::mknod(at.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == QStringLiteral("folder")) made = QDir().mkdir(thing);
+    if (kind == QStringLiteral("file")) made = QFile(thing).open(QIODevice::WriteOnly);
+    if (c.throughLink) made = made && QFile::link(thing, out);
+    ASSERT_TRUE(made) << std::strerror(errno);
+    const QString name = c.throughLink ? out : thing;
+    struct stat before{};
+    const bool existed = ::stat(at.constData(), &before) == 0;
+    QStringList args = c.args;
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), name);
+    const Outcome r = run(args, false);
+    struct stat after{};
+    const bool exists = ::stat(at.constData(), &after) == 0;
+    if (kind == QStringLiteral("file")) {
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_GT(after.st_size, 0) << "the file the link leads to was not written";
+        EXPECT_TRUE(QFileInfo(out).isSymLink()) << "the link was replaced, not the file it leads to";
+        return;
+    }
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(kind == QStringLiteral("nothing") ? QStringLiteral("lien qui ne mène à aucun fichier")
+                                                                 : QStringLiteral("n'est pas un fichier ordinaire")))
+        << r.err.toStdString();
+    ASSERT_EQ(exists, existed);
+    if (existed) {
+        EXPECT_EQ(after.st_mode, before.st_mode) << "what stood there was replaced";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "what stood there was replaced";
+    }
+    if (c.throughLink) {
+        EXPECT_TRUE(QFileInfo(out).isSymLink());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(),
+              int(existed) + int(c.throughLink))
+        << "something was left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheOutputsName, WhatStandsThere,
+    ::testing::Values(
+        StandingCase{"Pipe", {"--image", "Form1", "-o", "OUT"}, "fifo", false, false},
+        StandingCase{"LinkToAPipe", {"--donnees", "Form1", "-o", "OUT"}, "fifo", true, false},
+        StandingCase{"Folder", {"--donnees", "Form1", "-o", "OUT"}, "folder", false, false},
+        StandingCase{"LinkToNothing", {"--image", "Form1", "-o", "OUT"}, "nothing", true, false},
+        StandingCase{"DeviceNode", {"--donnees", "Form1", "-o", "OUT"}, "device", false, true},
+        StandingCase{"LinkToADeviceNode", {"--image", "Form1", "-o", "OUT"}, "device", true, true},
+        StandingCase{"LinkToAFile", {"--image", "Form1", "-o", "OUT"}, "file", true, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A file written over an old one on a disk that is full, or has room for only part of the new
+// one: refused as a failure, and the old file byte for byte as it was. With room, the same
+// command writes the new file whole.
+struct FullDiskCase {
+    const char* what;
+    QStringList before, after;  // "OUT" stands for the file
+    const char* file;
+    long room;  // bytes left on the disk
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.what; }
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDisk, TheOldFileStaysAndTheFailureIsSaid) {
+    const FullDiskCase& c = GetParam();
+    ondes::testing::SmallDisk disk(400);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why;
+    const QString out = disk.filePath(QString::fromLatin1(c.file));
+    const auto with = [&](QStringList args) {
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), out);
+        return args;
+    };
+    const Outcome first = run(with(c.before), false);
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QByteArray old = ondes::testing::bytesOf(out);
+
+    disk.fill(c.room);
+    const Outcome full = run(with(c.after), false);
+    EXPECT_EQ(full.status, 2) << full.err.toStdString();
+    EXPECT_EQ(lines(full.err), 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("plus de place sur le disque ; l'ancien fichier est resté tel quel")))
+        << full.err.toStdString();
+    EXPECT_TRUE(ondes::testing::bytesOf(out) == old) << "the old file was changed";
+    EXPECT_EQ(disk.files(), QStringList{QString::fromLatin1(c.file)}) << "something was left beside it";
+
+    disk.empty();
+    const Outcome room = run(with(c.after), false);
+    ASSERT_EQ(room.status, 0) << room.err.toStdString();
+    const QByteArray written = ondes::testing::bytesOf(out);
+    EXPECT_NE(written, old);
+    if (out.endsWith(QStringLiteral(".png"))) {
+        EXPECT_FALSE(QImage::fromData(written, "PNG").isNull());
+    } else if (out.endsWith(QStringLiteral(".pdf"))) {
+        EXPECT_TRUE(written.startsWith("%PDF") && written.trimmed().endsWith("%%EOF"));
+    } else {
+        EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF") && written.endsWith("\r\n"));
+    }
+    EXPECT_EQ(disk.files(), QStringList{QString::fromLatin1(c.file)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverAnOldFile, FullDisk,
+    ::testing::Values(
+        FullDiskCase{"Png", {"--image", "Form1", "-o", "OUT"}, {"--image", "Form1", "--pas", "40", "-o", "OUT"}, "keep.png", 0},
+        FullDiskCase{"Pdf", {"--image", "Form1", "-o", "OUT"}, {"--image", "Form1", "--pas", "40", "-o", "OUT"}, "keep.pdf", 0},
+        FullDiskCase{"Csv", {"--donnees", "Form1", "-o", "OUT"}, {"--donnees", "Form1", "--pas", "10", "-o", "OUT"}, "keep.csv", 0},
+        FullDiskCase{"LargePngWithRoomForPart", {"--image", "Form1", "-o", "OUT"},
+                     {"--image", "Form1", "--pas", "40", "--taille", "2000x1500", "-o", "OUT"}, "keep.png", 8 * 1024},
+        FullDiskCase{"FollowedCsvWithRoomForPart", {"--donnees", "Form1", "--suivre", "6", "-o", "OUT"},
+                     {"--donnees", "Form1", "--suivre", "6,46", "--pas", "5000", "-o", "OUT"}, "keep.csv", 16 * 1024}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

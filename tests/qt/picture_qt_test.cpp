@@ -5,15 +5,20 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "../small_disk.h"
 #include "context_menu.h"
 #include "qt_fixture.h"
+#include "frontends/qt/export/data_file.h"
 #include "frontends/qt/export/picture.h"
 #include "frontends/qt/widgets/picture_actions.h"
+#include "commands/data_table.h"
 #include "experiments/protocol/view_selector.h"
 
 namespace ondes::qt {
@@ -190,6 +195,97 @@ TEST_F(SavedPictures, CtrlSSavesANameWithoutEndingAsTheChosenTypeAndTheFolderIsR
     EXPECT_EQ(QImage(elsewhere.filePath(QStringLiteral("image.png"))).size(), frameOf(f).size());
     EXPECT_EQ(pictureFolder(), QDir(elsewhere.path()).absolutePath());
 }
+
+/// Answers the modal windows as they come, each new one by the next step: a file dialog, the
+/// question whether to replace, a message. Stops at the last step, or after `ms`.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::vector<std::function<void(QWidget&)>> steps, int ms = 20000) : steps_(std::move(steps)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_ || done_ == steps_.size()) return;
+            last_ = modal;
+            steps_[done_++](*modal);
+            if (done_ == steps_.size()) poll_.stop();
+        });
+        poll_.start(20);
+        QTimer::singleShot(ms, &poll_, &QTimer::stop);
+    }
+    std::size_t answered() const { return done_; }
+
+private:
+    std::vector<std::function<void(QWidget&)>> steps_;
+    QTimer poll_;
+    QPointer<QWidget> last_;
+    std::size_t done_ = 0;
+};
+
+// Saved from the window over an old file on a full disk, answering "Oui" to replace it: a
+// message in French says so, and the old file is byte for byte as it was.
+struct FullDiskWindowCase {
+    const char* what;
+    const char* file;
+    const char* filter;  // the save dialog's type; empty: the data's own dialog
+    bool data;           // "Exporter les données…" rather than Ctrl+S
+};
+
+void PrintTo(const FullDiskWindowCase& c, std::ostream* os) { *os << c.what; }
+
+struct FullDiskWindow : Pictures, ::testing::WithParamInterface<FullDiskWindowCase> {};
+
+TEST_P(FullDiskWindow, SayWhyAndLeaveTheOldFile) {
+    const FullDiskWindowCase& c = GetParam();
+    ondes::testing::SmallDisk disk(400);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why;
+    auto& f = prepared("sup_ondes");
+    QWidget& frame = frameOf(f);
+    const QString path = disk.filePath(QString::fromLatin1(c.file));
+    const QString written = c.data ? saveText(path, csvText(markerTable(f))) : saveFramePicture(frame, path);
+    ASSERT_EQ(written, QString());
+    const QByteArray old = ondes::testing::bytesOf(path);
+    for (int n = 0; n < 20; ++n) press(ScreenSession::control(f, "Cmd_pasàpas"));  // another picture, other data
+    disk.fill();
+
+    QString message;
+    ModalAnswers answers({
+        [&](QWidget& w) {
+            auto* dialog = qobject_cast<QFileDialog*>(&w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(disk.path());
+            if (*c.filter) dialog->selectNameFilter(QString::fromUtf8(c.filter));
+            typeName(*dialog, QString::fromLatin1(c.file));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        },
+        [](QWidget& w) {  // "... existe déjà. Voulez-vous le remplacer ?"
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            ASSERT_TRUE(box && box->button(QMessageBox::Yes)) << "no question whether to replace it";
+            box->button(QMessageBox::Yes)->click();
+        },
+        [&](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            ASSERT_NE(box, nullptr);
+            message = box->text();
+            box->accept();
+        },
+    });
+    if (c.data) {
+        chooseFromContextMenu(frame, QStringLiteral("Exporter les données…"));
+    } else {
+        QTest::keyClick(&window(f), Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(answers.answered(), 3u) << "no message after the save";
+    EXPECT_TRUE(message.contains(QStringLiteral("plus de place sur le disque ; l'ancien fichier est resté tel quel")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral(" / "))) << "English in the window: " << message.toStdString();
+    EXPECT_TRUE(ondes::testing::bytesOf(path) == old) << "the old file was changed";
+    EXPECT_EQ(disk.files(), QStringList{QString::fromLatin1(c.file)}) << "something was left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(OverAnOldFile, FullDiskWindow,
+                         ::testing::Values(FullDiskWindowCase{"Png", "keep.png", "", false},
+                                           FullDiskWindowCase{"Pdf", "keep.pdf", "Document PDF (*.pdf)", false},
+                                           FullDiskWindowCase{"Csv", "keep.csv", "", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Pictures, CtrlCCopiesTheFrameOfTheScreenInFront) {
     auto& f = openFromMenu<ExperimentScreen>("Form3");

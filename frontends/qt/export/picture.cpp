@@ -3,11 +3,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
+#include "data_file.h"
 #include "frontends/qt/widgets/frame_widget.h"
 #include "commands/frame_menu.h"
 
@@ -69,29 +69,25 @@ FrameSnapshot takeSnapshot(QWidget& frame, const QString& name, const std::vecto
 QString saveSnapshot(const FrameSnapshot& snapshot, const QString& path, std::size_t image) {
     const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (!pdf && !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        return QStringLiteral("le fichier doit finir par .png ou .pdf / the file must end in .png or .pdf");
+        return QStringLiteral("le fichier doit finir par .png ou .pdf");
     }
-    if (!pdf && image >= snapshot.images.size()) return QStringLiteral("pas d'image de cette taille / no picture of that size");
-    QSaveFile file(path);  // written aside, put in place only when complete
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("impossible d'écrire « %1 » (%2) / cannot write it").arg(path, file.errorString());
-    }
-    if (pdf) {
-        // One page the size of the frame, 96 pixels to the inch, drawn as vectors.
-        QPdfWriter writer(&file);
-        writer.setResolution(96);
-        writer.setPageMargins({});
-        writer.setPageSize(QPageSize(QSizeF(snapshot.frameSize) * 72.0 / 96, QPageSize::Point));
-        writer.setTitle(snapshot.title);
-        writer.setCreator(QStringLiteral("ondes"));
-        QPainter p(&writer);
-        p.drawPicture(0, 0, snapshot.vectors);
-    } else if (!snapshot.images[image].save(&file, "PNG")) {
-        file.cancelWriting();
-        return QStringLiteral("impossible d'écrire l'image « %1 » / cannot write the picture").arg(path);
-    }
-    if (!file.commit()) return QStringLiteral("impossible d'écrire « %1 » (%2) / cannot write it").arg(path, file.errorString());
-    return {};
+    if (!pdf && image >= snapshot.images.size()) return QStringLiteral("pas d'image de cette taille");
+    return writeWholeFile(path, [&](QIODevice& file) {
+        if (pdf) {
+            // One page the size of the frame, 96 pixels to the inch, drawn as vectors.
+            QPdfWriter writer(&file);
+            writer.setResolution(96);
+            writer.setPageMargins({});
+            writer.setPageSize(QPageSize(QSizeF(snapshot.frameSize) * 72.0 / 96, QPageSize::Point));
+            writer.setTitle(snapshot.title);
+            writer.setCreator(QStringLiteral("ondes"));
+            QPainter p(&writer);
+            p.drawPicture(0, 0, snapshot.vectors);
+            return p.end() ? QString() : QStringLiteral("le document PDF n'a pas pu être fait");
+        }
+        if (snapshot.images[image].isNull()) return QStringLiteral("mémoire insuffisante pour une image de cette taille");
+        return snapshot.images[image].save(&file, "PNG") ? QString() : QStringLiteral("l'image PNG n'a pas pu être faite");
+    });
 }
 
 QString saveFramePicture(QWidget& frame, const QString& path, QSize size) {

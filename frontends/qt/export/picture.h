@@ -36,8 +36,8 @@ struct FrameSnapshot {
 FrameSnapshot takeSnapshot(QWidget& frame, const QString& name, const std::vector<QSize>& sizes);
 
 /// Writes a snapshot to a PNG (its image `image`) or PDF file, chosen by the file's ending,
-/// all or nothing: a file that cannot be written leaves nothing behind. Empty on success,
-/// else what went wrong.
+/// all or nothing (`writeWholeFile`): the old file stays as it was unless the new one is
+/// complete. Empty on success, else what went wrong, in French.
 QString saveSnapshot(const FrameSnapshot& snapshot, const QString& path, std::size_t image = 0);
 /// The same, of the frame as it is now.
 QString saveFramePicture(QWidget& frame, const QString& path, QSize size = {});
