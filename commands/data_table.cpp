@@ -28,29 +28,44 @@ DataTable followedTable(const ExperimentScreen& screen, const std::vector<int>& 
     return t;
 }
 
-void addFollowedRow(DataTable& table, const ExperimentScreen& screen, const std::vector<int>& markers) {
+std::vector<double> followedRow(const ExperimentScreen& screen, const std::vector<int>& markers) {
     const Medium m = screen.medium();
     std::vector<double> row{screen.clock()};
     for (int i : markers) row.push_back(m.displacement(m.followed(), i) / twipsPerCm);
-    table.rows.push_back(std::move(row));
+    return row;
+}
+
+void addFollowedRow(DataTable& table, const ExperimentScreen& screen, const std::vector<int>& markers) {
+    table.rows.push_back(followedRow(screen, markers));
 }
 
 namespace {
 
-std::string text(const DataTable& t, const std::string& between, const std::string& end) {
+std::string headerLine(const DataTable& t, const std::string& between, const std::string& end) {
     std::string out;
     for (std::size_t k = 0; k < t.header.size(); ++k) out += (k ? between : "") + t.header[k];
-    out += end;
-    for (const auto& row : t.rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) out += (k ? between : "") + frenchNumber(row[k], t.decimals[k]);
-        out += end;
-    }
+    return out + end;
+}
+
+std::string rowLine(const DataTable& t, const std::vector<double>& row, const std::string& between, const std::string& end) {
+    std::string out;
+    for (std::size_t k = 0; k < row.size(); ++k) out += (k ? between : "") + frenchNumber(row[k], t.decimals[k]);
+    return out + end;
+}
+
+std::string text(const DataTable& t, const std::string& between, const std::string& end) {
+    std::string out = headerLine(t, between, end);
+    for (const auto& row : t.rows) out += rowLine(t, row, between, end);
     return out;
 }
 
 }  // namespace
 
 std::string csvText(const DataTable& table) { return "\xEF\xBB\xBF" + text(table, ";", "\r\n"); }
+
+std::string csvHeader(const DataTable& table) { return "\xEF\xBB\xBF" + headerLine(table, ";", "\r\n"); }
+
+std::string csvRow(const DataTable& table, const std::vector<double>& row) { return rowLine(table, row, ";", "\r\n"); }
 
 std::string tabText(const DataTable& table) { return text(table, "\t", "\n"); }
 

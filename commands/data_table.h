@@ -26,11 +26,17 @@ DataTable markerTable(const ExperimentScreen& screen);
 /// The header of a table of followed markers (of the followed chain: the sum on three-chain
 /// screens): "t (s)", then one column each. Empty when an index is not a driven marker.
 DataTable followedTable(const ExperimentScreen& screen, const std::vector<int>& markers);
-/// Adds the row of the screen's state now.
+/// The row of the screen's state now: its clock, then each marker's displacement.
+std::vector<double> followedRow(const ExperimentScreen& screen, const std::vector<int>& markers);
+/// Adds that row.
 void addFollowedRow(DataTable& table, const ExperimentScreen& screen, const std::vector<int>& markers);
 
 /// UTF-8 with a byte-order mark, ";" between fields, a decimal comma, lines ended by CR LF.
 std::string csvText(const DataTable& table);
+/// The same, a part at a time, for a table too long to hold: the byte-order mark and the
+/// header line (the table's rows left out), then each row's line.
+std::string csvHeader(const DataTable& table);
+std::string csvRow(const DataTable& table, const std::vector<double>& row);
 /// Tab-separated with a decimal comma, as a spreadsheet pastes it.
 std::string tabText(const DataTable& table);
 

@@ -41,7 +41,10 @@ std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const Scre
         return "l'écran « " + screen.name() + " » n'a pas de vues / this screen has no views";
     }
     if (settings.view < 0 || settings.view > 5) return "vue invalide (1 à 5) / the view is 1 to 5";
-    if (settings.steps < 0) return "nombre de pas invalide / the number of steps must be 0 or more";
+    if (settings.steps < 0 || settings.steps > ScreenSettings::maxSteps) {
+        return "nombre de pas invalide (de 0 à " + std::to_string(ScreenSettings::maxSteps) + ") / the number of steps is 0 to " +
+               std::to_string(ScreenSettings::maxSteps);
+    }
     const Medium medium = screen.medium();
     for (int i : settings.marks) {
         if (i < medium.followed().first || i > medium.followed().last) {

@@ -16,7 +16,10 @@
 namespace ondes {
 
 struct ScreenSettings {
-    int steps = 0;              ///< presses of "pas à pas", 0 or more
+    /// The most presses of "pas à pas" a command makes: over two hours of the clock at 60
+    /// steps a second, more than any lesson shows.
+    static constexpr int maxSteps = 1'000'000;
+    int steps = 0;              ///< presses of "pas à pas", 0 to maxSteps
     std::optional<int> speed;   ///< the speed bar's value; the design's when absent
     int view = 0;               ///< 1 to 5 on the superposition screens; 0 leaves the design's
     bool measures = false;      ///< the instruments shown

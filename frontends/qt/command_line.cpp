@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 #include <charconv>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -64,12 +63,12 @@ QString readScreen(const QString& value, CommandLine& line) {
 }
 
 QString readSteps(const QString& value, CommandLine& line) {
-    // A count beyond the integers read is refused with the bound it passed, not as a negative one.
+    // A count beyond the integers read is refused with the bound, not as a negative one.
     const auto n = integer(value);
-    if (!n || *n < 0) {
+    if (!n || *n < 0 || *n > ScreenSettings::maxSteps) {
         return QStringLiteral("nombre de pas invalide « %1 » (de 0 à %2) / the number of steps is 0 to %2")
             .arg(value)
-            .arg(std::numeric_limits<int>::max());
+            .arg(ScreenSettings::maxSteps);
     }
     line.settings.steps = *n;
     return {};
@@ -183,7 +182,7 @@ const std::vector<Option>& options() {
          Command::Data, 0, readScreen},
         {{"suivre"}, "I,J…", "avec --donnees : les marqueurs suivis pas à pas (de la dernière chaîne, la somme, sur les "
          "écrans à trois chaînes)", {}, bit(Command::Data), readFollow},
-        {{"pas"}, "N", "avec --image ou --donnees : N appuis sur « pas à pas » (0 par défaut)", {},
+        {{"pas"}, "N", "avec --image ou --donnees : N appuis sur « pas à pas », de 0 à 1000000 (0 par défaut)", {},
          bit(Command::Picture) | bit(Command::Data), readSteps},
         {{"vitesse"}, "V", "avec --image ou --donnees : la barre de vitesse à V (de 0 à son maximum : 50, ou 100 sur "
          "Form3, sup_ondes et sup_ondes2)",

@@ -1,10 +1,12 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QIODevice>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "experiments/forms.h"
@@ -99,26 +101,30 @@ int writeData(const CommandLine& line) {
     ScreenSettings settings = line.settings;
     settings.steps = line.follow.empty() ? line.settings.steps : 0;
     if (const std::string why = applySettings(tk, *screen, settings); !why.empty()) return fail(fr(why));
-    DataTable table;
     if (line.follow.empty()) {
-        table = markerTable(*screen);
-    } else {
-        table = followedTable(*screen, line.follow);
-        if (table.header.empty()) {
-            const Medium m = screen->medium();
-            const MediumChain& f = m.followed();
-            return fail(QStringLiteral("--suivre : les marqueurs de « %1 » vont de %2 à %3 / the markers are %2 to %3")
-                            .arg(fr(line.screen))
-                            .arg(f.first)
-                            .arg(f.last));
-        }
-        addFollowedRow(table, *screen, line.follow);
+        if (const QString error = saveText(line.output, csvText(markerTable(*screen))); !error.isEmpty()) return failToWrite(error);
+        return 0;
+    }
+    const DataTable table = followedTable(*screen, line.follow);
+    if (table.header.empty()) {
+        const Medium m = screen->medium();
+        const MediumChain& f = m.followed();
+        return fail(QStringLiteral("--suivre : les marqueurs de « %1 » vont de %2 à %3 / the markers are %2 to %3")
+                        .arg(fr(line.screen))
+                        .arg(f.first)
+                        .arg(f.last));
+    }
+    // A row a step, written as it is taken: a million steps take no more memory than ten.
+    const QString error = writeWholeFile(line.output, [&](QIODevice& file) {
+        const auto put = [&](const std::string& text) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); };
+        if (!put(csvHeader(table)) || !put(csvRow(table, followedRow(*screen, line.follow)))) return QStringLiteral("écriture interrompue");
         for (int n = 0; n < line.settings.steps; ++n) {
             tk.click(*screen->stepButton());
-            addFollowedRow(table, *screen, line.follow);
+            if (!put(csvRow(table, followedRow(*screen, line.follow)))) return QStringLiteral("écriture interrompue");
         }
-    }
-    if (const QString error = saveText(line.output, csvText(table)); !error.isEmpty()) return failToWrite(error);
+        return QString();
+    });
+    if (!error.isEmpty()) return failToWrite(error);
     return 0;
 }
 
@@ -161,14 +167,19 @@ int runProgram(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (!parsed.error.isEmpty()) return fail(parsed.error);
-    switch (parsed.line.command) {
-        case Command::Help: return printHelp();
-        case Command::Version: std::printf("ondes %s\n", ONDES_VERSION); return 0;
-        case Command::Picture: return drawPicture(parsed.line);
-        case Command::Data: return writeData(parsed.line);
-        case Command::Run: break;
+    // Memory refused is a failure like any other: one line, not an abort.
+    try {
+        switch (parsed.line.command) {
+            case Command::Help: return printHelp();
+            case Command::Version: std::printf("ondes %s\n", ONDES_VERSION); return 0;
+            case Command::Picture: return drawPicture(parsed.line);
+            case Command::Data: return writeData(parsed.line);
+            case Command::Run: break;
+        }
+        return runWindows(parsed.line);
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("mémoire insuffisante / out of memory"));
     }
-    return runWindows(parsed.line);
 }
 
 }  // namespace ondes::qt

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -110,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"size of one number", {"--image", "Form1", "--taille", "640", "-o", "OUT"}, 2, "taille invalide"},
         Case{"negative steps", {"--image", "Form1", "--pas", "-1", "-o", "OUT"}, 2, "nombre de pas invalide"},
         Case{"steps beyond the integers", {"--image", "Form1", "--pas", "99999999999", "-o", "OUT"}, 2,
-             "invalide « 99999999999 » (de 0 à 2147483647)"},
+             "invalide « 99999999999 » (de 0 à 1000000)"},
+        Case{"steps beyond a million", {"--image", "Form1", "--pas", "1000001", "-o", "OUT"}, 2,
+             "nombre de pas invalide « 1000001 » (de 0 à 1000000)"},
         Case{"a size for a PDF", {"--image", "Form1", "--taille", "100x100", "-o", "OUT.pdf"}, 2,
              "--taille ne vaut que pour une image PNG"},
         Case{"a size for a PNG", {"--image", "Form1", "--taille", "100x100", "-o", "OUT"}, 0, {}},
@@ -148,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"markers after steps", {"--donnees", "Form1", "--pas", "10", "-o", "OUT"}, 0, {}},
         Case{"followed markers", {"--donnees", "sup_ondes", "--suivre", "0,40,80", "--pas", "10", "--vue", "4", "-o", "OUT"}, 0, {}},
         Case{"a marker not driven", {"--donnees", "Form1", "--suivre", "81", "-o", "OUT"}, 2, "vont de 0 à 80"},
+        Case{"followed beyond a million steps", {"--donnees", "Form1", "--suivre", "6", "--pas", "2147483647", "-o", "OUT"}, 2,
+             "nombre de pas invalide « 2147483647 » (de 0 à 1000000)"},
         Case{"a marker not a number", {"--donnees", "Form1", "--suivre", "6,x", "-o", "OUT"}, 2, "marqueurs invalides"},
         Case{"no csv ending", {"--donnees", "Form1", "-o", "data.txt"}, 2, "finir par .csv"},
         Case{"no output", {"--donnees", "Form1"}, 2, "fichier de sortie manquant"},
@@ -216,6 +221,85 @@ TEST(CommandLineData, Form1FollowedReadsBackAsNumbers) {
             EXPECT_TRUE(ok) << cells[c].toStdString();
         }
     }
+}
+
+/// Runs the program to its end and gives its status and the most memory it held (kilobytes),
+/// `limit` bytes of address space for it if not 0.
+std::pair<int, long> runMeasured(const QStringList& args, rlim_t limit = 0, QString* err = nullptr) {
+    QProcess p;
+    p.setProcessEnvironment(environment(false));
+    if (limit) {
+        p.setChildProcessModifier([limit] {
+            const rlimit l{limit, limit};
+            ::setrlimit(RLIMIT_AS, &l);
+        });
+    }
+    p.start(program(), args);
+    p.waitForFinished(120000);
+    if (err) *err = QString::fromUtf8(p.readAllStandardError());
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);  // the largest of the children so far: the measured runs grow
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, children.ru_maxrss};
+}
+
+TEST(CommandLineData, FollowedStepsAreWrittenAsTheyComeAndMemoryStaysFlat) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("y.csv"));
+    // The short run first: the children's peak only grows, so the long one's is its own.
+    const auto [shortStatus, shortPeak] = runMeasured({"--donnees", "sup_ondes", "--suivre", "0,20,40", "--pas", "1000", "-o", out});
+    ASSERT_EQ(shortStatus, 0);
+    const auto [longStatus, longPeak] = runMeasured({"--donnees", "sup_ondes", "--suivre", "0,20,40", "--pas", "1000000", "-o", out});
+    ASSERT_EQ(longStatus, 0);
+    // Held in memory, the million rows took over 100 MB more than a thousand did.
+    EXPECT_LT(longPeak - shortPeak, 8 * 1024) << shortPeak << " KB for 1000 steps, " << longPeak << " KB for a million";
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    qint64 rows = 0;
+    QByteArray last;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        if (!line.isEmpty()) last = line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 1 + 1000001);  // the header, steps 0 to a million
+    EXPECT_EQ(last.count(';'), 3) << last.toStdString();
+    EXPECT_TRUE(last.endsWith("\r\n"));
+}
+
+// A picture larger than the memory the program may take: refused with one line, whatever the
+// limit, never an abort nor a picture written blank.
+TEST(CommandLineMemory, APictureWithoutTheMemoryForItIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer takes more address space than any limit leaves";
+#else
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("big.png"));
+    // 5000 x 5000 pixels: two images of 100 MB while it is drawn.
+    int refused = 0, written = 0;
+    for (const rlim_t megabytes : {150, 250, 400, 900}) {
+        SCOPED_TRACE(megabytes);
+        QFile::remove(out);
+        QString err;
+        const int status = runMeasured({"--image", "Form1", "--pas", "40", "--taille", "5000x5000", "-o", out}, megabytes << 20, &err).first;
+        if (status == 0) {
+            ++written;
+            const QImage picture(out);
+            ASSERT_EQ(picture.size(), QSize(5000, 5000));
+            // The chain drawn, not a white page: a marker's green at the middle of some column.
+            int green = 0;
+            for (int y = 0; y < picture.height(); y += 3) green += picture.pixel(picture.width() / 2, y) == qRgb(0, 255, 0);
+            EXPECT_GT(green, 0) << "a blank picture";
+        } else {
+            ++refused;
+            EXPECT_EQ(status, 2) << err.toStdString();
+            EXPECT_EQ(lines(err), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("mémoire insuffisante"))) << err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+    EXPECT_GT(refused, 0) << "no limit refused it: the test proves nothing";
+    EXPECT_GT(written, 0) << "no limit let it be written";
+#endif
 }
 
 TEST(CommandLineSpelling, AJoinedValueIsTheSameAsASeparateOne) {

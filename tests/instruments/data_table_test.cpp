@@ -160,6 +160,8 @@ TEST(TableText, TheClipboardGetsTabsAndTheFileABomAndSemicolons) {
     const DataTable t{{"t (s)", "y1 (cm)"}, {3, 3}, {{0, -1.25}, {0.008, 0.0001}}};
     EXPECT_EQ(csvText(t), "\xEF\xBB\xBFt (s);y1 (cm)\r\n0,000;-1,250\r\n0,008;0,000\r\n");
     EXPECT_EQ(tabText(t), "t (s)\ty1 (cm)\n0,000\t-1,250\n0,008\t0,000\n");
+    // Written a row at a time, the same bytes.
+    EXPECT_EQ(csvHeader(t) + csvRow(t, t.rows[0]) + csvRow(t, t.rows[1]), csvText(t));
 }
 
 }  // namespace

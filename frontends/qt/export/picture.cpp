@@ -43,8 +43,10 @@ QImage framePicture(QWidget& frame, QSize size) {
     if (size.isEmpty()) size = design;
     const qreal ratio = std::min(qreal(size.width()) / design.width(), qreal(size.height()) / design.height());
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
     QImage drawn(design * ratio, QImage::Format_RGB32);
+    // Qt gives a null image where the memory for it is refused: no picture, not a blank one.
+    if (image.isNull() || drawn.isNull()) return {};
+    image.fill(Qt::white);
     drawn.setDevicePixelRatio(ratio);  // markers and text drawn at the picture's own resolution
     const DrawingPicture designOnly(frame);
     frame.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);

@@ -20,6 +20,7 @@ QSize designSizeOf(const QWidget& frame);
 
 /// The frame as the window draws it; an empty size is the design size. At another size the
 /// frame is drawn at that resolution (not a scaled-up bitmap), centred where shapes differ.
+/// A null image where there is not the memory for it.
 QImage framePicture(QWidget& frame, QSize size = {});
 
 /// A frame's picture at one moment: images at the sizes asked for, and the drawing itself,
