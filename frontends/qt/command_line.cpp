@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -149,6 +150,11 @@ QString readFollow(const QString& value, CommandLine& line) {
             line.follow.clear();
             return QStringLiteral("marqueurs invalides « %1 » (des indices séparés par des virgules, par exemple 6,46) / "
                                   "marker indices apart by commas").arg(value);
+        }
+        // A column twice would be read as two markers that move alike.
+        if (std::find(line.follow.begin(), line.follow.end(), *i) != line.follow.end()) {
+            line.follow.clear();
+            return QStringLiteral("marqueur %1 suivi deux fois dans « %2 » / marker %1 followed twice").arg(*i).arg(value);
         }
         line.follow.push_back(*i);
     }
@@ -354,6 +360,12 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
     for (const Option& o : options()) {
         const QString name = o.names.constFirst();
         if (!parser.isSet(name)) continue;
+        // Given twice, one value would be dropped without a word: which one was meant?
+        if (!o.valueName.isEmpty() && parser.values(name).size() > 1) {
+            out.error = QStringLiteral("« %1 » donnée deux fois (%2) : une seule à la fois / given twice")
+                            .arg(dashed(name), parser.values(name).join(QStringLiteral(", ")));
+            return out;
+        }
         if (&o != selector && !(o.goesWith & bit(line.command))) {
             out.error = QStringLiteral("« %1 » %2").arg(dashed(name), goesWithText(o.goesWith));
             return out;

@@ -62,6 +62,8 @@ struct Case {
     QString saysFrench;  // a part of the one line a refusal prints
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 // Runs the case, "OUT" standing for `file` in a folder of its own. Accepted: nothing on standard
 // error, and `written` checks the file. Refused: one line saying why in French, and no file.
 void expectOutcome(const Case& c, const QString& file, bool withDisplay, const std::function<void(const QString&)>& written) {
@@ -125,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a picture's option without --image", {"--pas", "3"}, 2, "ne va qu'avec --image"},
         Case{"two screens to open", {"Form1", "Form2"}, 2, "argument en trop « Form2 »"},
         Case{"unknown screen to open", {"Form9"}, 2, "écran inconnu « Form9 »"},
+        Case{"two output files", {"--image", "Form1", "-o", "OUT", "-o", "OUT.pdf"}, 2, "« -o » donnée deux fois"},
+        Case{"two screens to draw", {"--image", "Form1", "--image", "Form2", "-o", "OUT"}, 2, "« --image » donnée deux fois (Form1, Form2)"},
+        Case{"two speeds", {"--image", "Form1", "--vitesse", "4", "--vitesse=9", "-o", "OUT"}, 2, "« --vitesse » donnée deux fois (4, 9)"},
+        Case{"two sets of marks on the windows", {"--marquer", "3,6", "--marquer", "6,9"}, 2, "« --marquer » donnée deux fois"},
         Case{"enlarged picture and a size", {"--agrandir", "--image", "Form1", "--taille", "80x60", "-o", "OUT"}, 2,
              "--agrandir et --taille"}),
     [](const auto& info) {
@@ -154,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"followed beyond a million steps", {"--donnees", "Form1", "--suivre", "6", "--pas", "2147483647", "-o", "OUT"}, 2,
              "nombre de pas invalide « 2147483647 » (de 0 à 1000000)"},
         Case{"a marker not a number", {"--donnees", "Form1", "--suivre", "6,x", "-o", "OUT"}, 2, "marqueurs invalides"},
+        Case{"a marker followed twice", {"--donnees", "Form1", "--suivre", "6,46,6", "-o", "OUT"}, 2, "marqueur 6 suivi deux fois"},
+        Case{"two sets of followed markers", {"--donnees", "Form1", "--suivre", "6", "--suivre", "46", "-o", "OUT"}, 2,
+             "« --suivre » donnée deux fois (6, 46)"},
+        Case{"two tables", {"--donnees", "Form1", "--donnees", "Form2", "-o", "OUT"}, 2, "« --donnees » donnée deux fois"},
         Case{"no csv ending", {"--donnees", "Form1", "-o", "data.txt"}, 2, "finir par .csv"},
         Case{"no output", {"--donnees", "Form1"}, 2, "fichier de sortie manquant"},
         Case{"a picture's size", {"--donnees", "Form1", "--taille", "80x60", "-o", "OUT"}, 2, "ne va qu'avec --image"},
