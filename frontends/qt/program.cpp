@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "experiments/forms.h"
@@ -128,15 +129,56 @@ int writeData(const CommandLine& line) {
     return 0;
 }
 
+int noDisplay(const std::string& why) {
+    std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n", why.c_str());
+    return 1;
+}
+
+/// While Qt opens its platform: what it says is held, and said once it has opened; where it
+/// cannot (a platform unknown, or one that finds no display the check could not foresee) it
+/// would abort with its own English words, and the program ends with its own line instead.
+class OpeningPlatform {
+public:
+    explicit OpeningPlatform(const QString& platform) {
+        platform_ = platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform;
+        previous_ = qInstallMessageHandler(&OpeningPlatform::hold);
+    }
+    ~OpeningPlatform() {
+        qInstallMessageHandler(previous_);
+        for (const Held& m : held_) previous_(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
+        held_.clear();
+    }
+    OpeningPlatform(const OpeningPlatform&) = delete;
+    OpeningPlatform& operator=(const OpeningPlatform&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        const char *file, *function, *category;  // Qt's own static strings
+        int line;
+        QString text;
+    };
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg) {
+            noDisplay(platform_.isEmpty() ? std::string("Qt n'a pu ouvrir aucune de ses plateformes / Qt opened no platform")
+                                          : "Qt n'a pu ouvrir la plateforme « " + platform_.toStdString() + " »");
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        held_.push_back({type, context.file, context.function, context.category, context.line, text});
+    }
+    static inline QString platform_;
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
+};
+
 int runWindows(const CommandLine& line) {
     // Without a display Qt would abort: say so plainly, in both languages, and fail.
-    if (std::string why; !displayAvailable(line.platform, line.display, why)) {
-        std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n",
-                     why.c_str());
-        return 1;
-    }
+    if (std::string why; !displayAvailable(line.platform, line.display, why)) return noDisplay(why);
     QtArguments args(line.qtArguments);
+    std::optional<OpeningPlatform> opening(std::in_place, line.platform);
     QApplication app(args.argc, args.argv());
+    opening.reset();
     releaseDisplayProbe();  // only now: Qt holds its own connection, so the server does not reset
     setUpApplication(app);
     QtPresenter presenter;

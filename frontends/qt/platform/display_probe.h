@@ -11,9 +11,11 @@
 namespace ondes::qt {
 
 /// Whether the windows can be shown: false on an X platform whose display cannot be opened
-/// (DISPLAY unset or wrong), where Qt would abort. `why` then says what is missing. A
-/// platform or display given on the command line (Qt's -platform, -display; empty when not
-/// given) wins over QT_QPA_PLATFORM and DISPLAY, as it does for Qt.
+/// (DISPLAY unset or wrong), or on Wayland where no compositor answers, where Qt would abort.
+/// A WAYLAND_DISPLAY no compositor answers on is stale: X decides, as Qt falls back to it.
+/// `why` then says what is missing. A platform or display given on the command line (Qt's
+/// -platform, -display; empty when not given) wins over QT_QPA_PLATFORM and DISPLAY, as it
+/// does for Qt.
 bool displayAvailable(const QString& platform, const QString& display, std::string& why);
 /// How much the whole program must grow so that the 800 x 600 design fills the monitor its
 /// windows go on (`formsMonitor`, on the X display named, else DISPLAY's) as far as its shape
