@@ -82,6 +82,62 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, Closing, ::testing::ValuesIn(screens), [](
     return "entry" + std::to_string(info.param.entry);
 });
 
+// The program's windows gone from outside, one by one, however each goes (destroyed by
+// another client, closed through WM_DELETE_WINDOW): once the last one is gone the program
+// ends, with status 0, rather than running on with no window. With no window manager.
+struct GoneCase {
+    const char* name;
+    bool menuFirst;        // the menu goes before the screen
+    bool destroyMenu;      // the menu destroyed, else asked to close
+    bool destroyScreen;    // the screen destroyed, else asked to close
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+struct WindowsGone : ::testing::TestWithParam<GoneCase> {
+    XSession x;
+    void TearDown() override {
+        if (HasFailure()) x.saveScreen(std::string("windows-gone-") + GetParam().name + ".ppm");
+    }
+};
+
+TEST_P(WindowsGone, TheProgramEndsWithItsLastWindow) {
+    const GoneCase& c = GetParam();
+    Program ondes(program());
+    const ScreenDesign& s = screens[1];  // propagation, which the program opens on
+    ASSERT_TRUE(waitFor([&] { return x.titles() == std::vector<std::string>{s.title}; }, 10s));
+    const auto clickIn = [&](const char* title, double left, double top) {
+        const Geometry g = x.geometry(x.windowsTitled(title).front());
+        x.click(g.x + pxOf(left), g.y + pxOf(top));
+    };
+    // The menu, then the screen from it: two windows.
+    clickIn(s.title, s.retourLeft + s.retourWidth / 2, buttonTop + buttonHeight / 2);
+    ASSERT_TRUE(waitFor([&] { return x.titles() == std::vector<std::string>{"Menu"}; }, 5s));
+    clickIn("Menu", entryX(), entryY(entries[s.entry]));
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled(s.title).size() == 1 && x.windowsTitled("Menu").size() == 1; }, 5s));
+    const auto away = [&](const char* title, bool destroy) {
+        const Window w = x.windowsTitled(title).front();
+        if (destroy) x.destroyWindow(w);
+        else x.requestClose(w);
+    };
+    const char* first = c.menuFirst ? "Menu" : s.title;
+    const char* second = c.menuFirst ? s.title : "Menu";
+    away(first, c.menuFirst ? c.destroyMenu : c.destroyScreen);
+    ASSERT_TRUE(waitFor([&] { return x.titles() == std::vector<std::string>{second}; }, 5s));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ondes.running()) << "ended with a window left";
+    away(second, c.menuFirst ? c.destroyScreen : c.destroyMenu);
+    EXPECT_EQ(ondes.waitExit(5s), std::optional<int>(0)) << "still running with no window";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneByOne, WindowsGone,
+    ::testing::Values(GoneCase{"MenuDestroyedThenScreenClosed", true, true, false},
+                      GoneCase{"MenuDestroyedThenScreenDestroyed", true, true, true},
+                      GoneCase{"ScreenDestroyedThenMenuClosed", false, false, true},
+                      GoneCase{"MenuClosedThenScreenDestroyed", true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TwoCopies, RunSideBySideIndependently) {
     XSession x;
     Program first(program());

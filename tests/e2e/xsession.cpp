@@ -234,6 +234,11 @@ void XSession::requestClose(Window w) {
     XFlush(dpy_);
 }
 
+void XSession::destroyWindow(Window w) {
+    XDestroyWindow(dpy_, w);
+    XFlush(dpy_);
+}
+
 Program::Program(const std::string& path, std::vector<std::string> args) {
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (std::string& a : args) argv.push_back(a.data());

@@ -62,6 +62,8 @@ public:
     void setMaximized(Window w, bool maximized);
     /// Asks the window to close, as a window manager's close button does.
     void requestClose(Window w);
+    /// Destroys the window from outside, as a session's tool or a crashed manager may.
+    void destroyWindow(Window w);
 
 private:
     Display* dpy_;

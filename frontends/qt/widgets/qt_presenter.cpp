@@ -10,6 +10,8 @@
 #include "frontends/qt/platform/monitor.h"
 #include "frontends/qt/paint/pixels.h"
 
+#include <xcb/xcb.h>
+
 namespace ondes::qt {
 
 QtPresenter::QtPresenter() : font_(QApplication::font()) {
@@ -17,9 +19,11 @@ QtPresenter::QtPresenter() : font_(QApplication::font()) {
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, &QtPresenter::frame);
     elapsed_.start();
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 QtPresenter::~QtPresenter() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
     if (scale_ != 1) QApplication::setFont(font_);
     for (auto& w : windows_) delete w.data();
     for (auto& w : retired_) delete w.data();
@@ -109,6 +113,24 @@ void QtPresenter::frame() {
     if (tickObserver_) tickObserver_();
     if (!toolkit_->anyTimerEnabled()) return;
     clock_.start(schedule_.next(elapsed_.nsecsElapsed() / 1e6));
+}
+
+bool QtPresenter::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+    const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+    for (auto& w : windows_) {
+        if (!w || !w->form() || w->internalWinId() != gone) continue;
+        // After Qt has seen the event, as a close from the frame comes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = w] {
+                if (window && window->form()) toolkit_->close(*window->form());
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
 }
 
 }  // namespace ondes::qt

@@ -4,6 +4,7 @@
  */
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QObject>
@@ -20,7 +21,7 @@
 
 namespace ondes::qt {
 
-class QtPresenter final : public QObject, public Presenter, public Enlarging {
+class QtPresenter final : public QObject, public Presenter, public Enlarging, private QAbstractNativeEventFilter {
 public:
     static constexpr double framesPerSecond = 60;
 
@@ -52,6 +53,10 @@ public:
 
 private:
     void frame();
+    // A form's window destroyed by another client (a session's tool, a window manager that
+    // went wrong) is closed as through its frame: the program ends with its last window, by
+    // whatever means that goes, rather than running on with none.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
     Toolkit* toolkit_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
