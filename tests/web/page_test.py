@@ -242,9 +242,26 @@ class Tour(PageTest):
         self.assert_clean()
 
     def test_the_address_names_the_first_screen(self):
-        for screen, expected in (("sup_ondes", "sup_ondes"), ("menu", "menu"), ("nothing", "Form1")):
-            with self.subTest(screen=screen):
+        # An address that names no screen, however it is written, opens propagation: a stray
+        # "%" (no escape the browser can decode), a name longer than the program's stack.
+        for screen, expected in (("sup_ondes", "sup_ondes"), ("menu", "menu"), ("sup%5Fondes", "sup_ondes"),
+                                 ("nothing", "Form1"), ("../../etc", "Form1"), ("%", "Form1"), ("%ZZ", "Form1"),
+                                 ("%E0%A4%A", "Form1"), ("%E0%A4%A4", "Form1"), ("x" * 70000, "Form1")):
+            with self.subTest(screen=screen[:20]):
                 self.open(screen)
+                self.assertEqual(self.state()["form"], expected)
+                self.assert_clean()
+
+    def test_a_new_address_on_a_running_page_opens_its_screen_whatever_came_before(self):
+        b = self.browser
+        self.open()
+        for screen, expected in (("x" * 70000, "Form1"), ("sup_ondes", "sup_ondes"), ("%", "Form1"), ("menu", "menu"),
+                                 ("y" * 300000, "Form1"), ("Form3", "Form3")):
+            with self.subTest(screen=screen[:20]):
+                b.evaluate("location.hash = %s" % json.dumps("#" + screen))
+                self.wait_for(lambda: self.state().get("form") == expected and
+                              b.evaluate("location.hash.length") == len(screen) + 1, expected + " in front")
+                self.next_frame()
                 self.assertEqual(self.state()["form"], expected)
         self.assert_clean()
 

@@ -2,6 +2,7 @@
 // these few functions. The page calls one at a time, and after each asks what changed.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,13 @@ EMSCRIPTEN_KEEPALIVE void ondes_start(const char* name) {
     bool known = false;
     for (const ondes::FormEntry& e : ondes::programForms()) known = known || e.name == name;
     program->toolkit.start(known ? std::string_view(name) : ondes::startupForm);
+}
+
+/// The longest name of a form, in UTF-8 bytes: a longer one names none.
+EMSCRIPTEN_KEEPALIVE int ondes_longest_name() {
+    std::size_t longest = 0;
+    for (const ondes::FormEntry& e : ondes::programForms()) longest = std::max(longest, e.name.size());
+    return static_cast<int>(longest);
 }
 
 EMSCRIPTEN_KEEPALIVE int ondes_ended() { return !program || program->toolkit.ended(); }

@@ -113,11 +113,24 @@ Ondes.Page = class {
       if (this.endedBox) this.endedBox.remove();
       this.endedBox = null;
     }
-    const name = decodeURIComponent(location.hash.replace(/^#/, ""));
     // A touch screen: the help names the long press too.
     this.m._ondes_set_touch_screen(navigator.maxTouchPoints > 0 ? 1 : 0);
-    this.m.ccall("ondes_start", null, ["string"], [name]);
+    this.m.ccall("ondes_start", null, ["string"], [this.addressedName()]);
     this.sync();
+  }
+
+  /// The form the address names after "#", for the program to find among its own: "" where it
+  /// names none it could have, which opens the first. A stray "%" is no escape to decode, and
+  /// a name longer than any form's is none of them: handed over on the program's stack (as
+  /// ccall hands strings), it could be longer than the stack.
+  addressedName() {
+    let name;
+    try {
+      name = decodeURIComponent(location.hash.replace(/^#/, ""));
+    } catch (e) {
+      return "";
+    }
+    return new TextEncoder().encode(name).length <= this.m._ondes_longest_name() ? name : "";
   }
 
   /// Runs one input event in the program, then shows what it changed.
