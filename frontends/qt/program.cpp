@@ -161,7 +161,8 @@ private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (type == QtFatalMsg) {
             noDisplay(platform_.isEmpty() ? std::string("Qt n'a pu ouvrir aucune de ses plateformes / Qt opened no platform")
-                                          : "Qt n'a pu ouvrir la plateforme « " + platform_.toStdString() + " »");
+                                          : "Qt n'a pu ouvrir la plateforme « " + platform_.toStdString() +
+                                                " » / Qt cannot open the platform " + platform_.toStdString());
             std::fflush(stderr);
             std::_Exit(1);
         }

@@ -253,6 +253,9 @@ std::pair<int, long> runMeasured(const QStringList& args, rlim_t limit = 0, QStr
 }
 
 TEST(CommandLineData, FollowedStepsAreWrittenAsTheyComeAndMemoryStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory aside: its peak says nothing of the program's";
+#endif
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("y.csv"));
     // The short run first: the children's peak only grows, so the long one's is its own.
