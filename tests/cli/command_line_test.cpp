@@ -21,7 +21,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "../small_disk.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "../small_disk.h"
+#include "tests/support/small_disk.h"
 #include "context_menu.h"
 #include "qt_fixture.h"
 #include "frontends/qt/export/data_file.h"
