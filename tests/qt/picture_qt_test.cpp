@@ -287,6 +287,37 @@ INSTANTIATE_TEST_SUITE_P(OverAnOldFile, FullDiskWindow,
                                            FullDiskWindowCase{"Csv", "keep.csv", "", true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A name typed without its ending is saved under the chosen type's: where a file already has
+// that name, the user is asked first, and "Non" leaves it as it was.
+TEST_F(SavedPictures, ANameWithoutEndingOverAnOldFileIsAskedAboutAndNoKeepsIt) {
+    auto& f = prepared("sup_ondes");
+    QTemporaryDir place;
+    const QString path = QDir(place.path()).filePath(QStringLiteral("fiche.png"));
+    ASSERT_EQ(saveFramePicture(frameOf(f), path), QString());
+    const QByteArray old = ondes::testing::bytesOf(path);
+    for (int n = 0; n < 20; ++n) press(ScreenSession::control(f, "Cmd_pasàpas"));  // another picture
+    QString question;
+    ModalAnswers answers({
+        [&](QWidget& w) {
+            auto* dialog = qobject_cast<QFileDialog*>(&w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(place.path());
+            typeName(*dialog, QStringLiteral("fiche"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        },
+        [&](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            ASSERT_TRUE(box && box->button(QMessageBox::No)) << "no question whether to replace it";
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        },
+    });
+    QTest::keyClick(&window(f), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(answers.answered(), 2u) << "fiche.png was replaced without a question";
+    EXPECT_TRUE(question.contains(QStringLiteral("fiche.png"))) << question.toStdString();
+    EXPECT_TRUE(ondes::testing::bytesOf(path) == old) << "the old picture was changed";
+}
+
 TEST_F(Pictures, CtrlCCopiesTheFrameOfTheScreenInFront) {
     auto& f = openFromMenu<ExperimentScreen>("Form3");
     for (int n = 0; n < 20; ++n) press(ScreenSession::control(f, "Cmd_pasàpas"));

@@ -72,8 +72,17 @@ void savePictureAs(QWidget* parent, const FrameSnapshot& snapshot) {
     const QString filter = dialog->selectedNameFilter();
     delete dialog;
     if (!accepted || path.isEmpty()) return;
-    // A name without an ending gets the chosen type's, whichever dialog asked.
-    if (QFileInfo(path).suffix().isEmpty()) path += filter == pdfFilter ? QStringLiteral(".pdf") : QStringLiteral(".png");
+    // A name without an ending gets the chosen type's, whichever dialog asked. The dialog asked
+    // whether to replace only the name as typed: a file under the name with its ending is asked
+    // about here, or it would be lost without a word.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += filter == pdfFilter ? QStringLiteral(".pdf") : QStringLiteral(".png");
+        if (QFileInfo::exists(path) &&
+            QMessageBox::question(parent, QStringLiteral("Enregistrer l'image"),
+                                  QStringLiteral("%1 existe déjà.\nVoulez-vous le remplacer ?").arg(QFileInfo(path).fileName()),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     const qsizetype chosen = filters.indexOf(filter);
     const std::size_t image = chosen >= 0 && chosen < qsizetype(snapshot.images.size()) ? std::size_t(chosen) : 0;
     const QString error = saveSnapshot(snapshot, path, image);
