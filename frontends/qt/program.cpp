@@ -18,6 +18,7 @@
 #include "frontends/qt/platform/display_probe.h"
 #include "frontends/qt/widgets/enlarging.h"
 #include "frontends/qt/platform/monitor.h"
+#include "frontends/qt/platform/shared_surface.h"
 #include "frontends/qt/export/picture.h"
 #include "frontends/qt/widgets/qt_presenter.h"
 #include "commands/data_table.h"
@@ -176,6 +177,7 @@ private:
 int runWindows(const CommandLine& line) {
     // Without a display Qt would abort: say so plainly, in both languages, and fail.
     if (std::string why; !displayAvailable(line.platform, line.display, why)) return noDisplay(why);
+    SharedSurface::keepQtFromSharedMemory();  // no System V segment, not even Qt's probe of one
     QtArguments args(line.qtArguments);
     std::optional<OpeningPlatform> opening(std::in_place, line.platform);
     QApplication app(args.argc, args.argv());

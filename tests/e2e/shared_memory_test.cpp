@@ -1,10 +1,11 @@
 // The memory the program shares with the X server, seen from outside as a user of a sandbox
-// or a container would meet it. Run in an IPC namespace of their own (unshare --ipc), with
-// the X server, so that no other process's System V segment is in sight:
+// or a container would meet it. Run in an IPC namespace of their own (own_ipc_namespace.sh),
+// with the X server, so that no other process's System V segment is in sight:
 // - the program in yet another IPC namespace, whose System V ids mean nothing to the server,
 //   draws its own frame, not a segment of the server's side that has the same id;
 // - with QT_XCB_NO_MITSHM set, as for Qt itself, it shares no memory with the server at all;
-// - no System V segment exists while it runs, so that a kill -9 at any moment leaves none.
+// - it makes no System V segment at any moment, not even one freed at once (as Qt's probe of
+//   MIT-SHM at its connection would), so that a kill -9 at any moment leaves none.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "designs.h"
 #include "xsession.h"
@@ -56,30 +58,62 @@ int sharedMappings(pid_t pid) {
     return n;
 }
 
-// A segment on the server's side, filled with magenta stripes, at the id that a program's
-// first segment of its own gets in a fresh IPC namespace (after Qt's probe of one, freed at
-// once): the id a server that attaches by id would take.
-struct PlantedSegment {
-    int id = -1;
-    PlantedSegment() {
+// Segments on the server's side, filled with magenta stripes, at the ids that a program's
+// first two segments of its own get in a fresh IPC namespace (the second after a probe of
+// one, freed at once): the ids a server that attaches by id would take.
+struct PlantedSegments {
+    std::vector<int> ids;
+    PlantedSegments() {
         const std::size_t size = 16 << 20;
-        const int first = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        EXPECT_EQ(first, 0) << "the test needs an IPC namespace of its own (unshare --ipc)";
-        shmctl(first, IPC_RMID, nullptr);
-        id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        EXPECT_GE(id, 0);
-        auto* p = static_cast<unsigned char*>(shmat(id, nullptr, 0));
-        for (std::size_t row = 0; row < size / 4096; ++row) {
-            auto* pixels = reinterpret_cast<std::uint32_t*>(p + row * 4096);
-            for (int i = 0; i < 1024; ++i) pixels[i] = row % 8 < 4 ? 0x00FF00FF : 0x00000000;
+        for (const int expected : {0, 1}) {
+            const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+            EXPECT_EQ(id, expected) << "the test needs an IPC namespace of its own (own_ipc_namespace.sh)";
+            if (id < 0) continue;
+            ids.push_back(id);
+            auto* p = static_cast<unsigned char*>(shmat(id, nullptr, 0));
+            for (std::size_t row = 0; row < size / 4096; ++row) {
+                auto* pixels = reinterpret_cast<std::uint32_t*>(p + row * 4096);
+                for (int i = 0; i < 1024; ++i) pixels[i] = row % 8 < 4 ? 0x00FF00FF : 0x00000000;
+            }
+            shmdt(p);
         }
-        shmdt(p);
     }
-    ~PlantedSegment() { shmctl(id, IPC_RMID, nullptr); }
+    ~PlantedSegments() {
+        for (const int id : ids) shmctl(id, IPC_RMID, nullptr);
+    }
+};
+
+// How many System V segments were made in this namespace since the last look, including
+// those already freed: Linux hands out a namespace's ids in turn, not the lowest free one,
+// so the id of a segment made (and freed) now says how many came since the last one.
+class SegmentsMade {
+public:
+    SegmentsMade() : last_(make()) {}
+    // The ids go on in turn at all, or nothing can be told.
+    bool countable() {
+        const int next = make();
+        const bool inTurn = next == last_ + 1;
+        last_ = next;
+        return inTurn;
+    }
+    int since() {
+        const int next = make();
+        const int made = next - last_ - 1;
+        last_ = next;
+        return made;
+    }
+
+private:
+    static int make() {
+        const int id = shmget(IPC_PRIVATE, 1, IPC_CREAT | 0600);
+        shmctl(id, IPC_RMID, nullptr);
+        return id;
+    }
+    int last_;
 };
 
 TEST(SharedMemory, AProgramInAnotherIpcNamespaceDrawsItsOwnFrame) {
-    PlantedSegment segment;
+    PlantedSegments segments;
     XSession x;
     Program ondes("/usr/bin/unshare", {"--ipc", program()});
     ASSERT_TRUE(waitFor([&] { return rowShown(x); }, 10s));
@@ -112,7 +146,9 @@ TEST(SharedMemory, QtXcbNoMitshmSharesNothingWithTheServer) {
 
 TEST(SharedMemory, NoSystemVSegmentWhileItRunsNorAfterAKill) {
     XSession x;
-    ASSERT_TRUE(segments().empty()) << "the test needs an IPC namespace of its own (unshare --ipc)";
+    ASSERT_TRUE(segments().empty()) << "the test needs an IPC namespace of its own (own_ipc_namespace.sh)";
+    SegmentsMade made;
+    ASSERT_TRUE(made.countable()) << "this kernel hands out System V ids otherwise: a freed segment goes unseen";
     // Killed a moment after its start, then once it shows, then while its wave runs.
     for (const auto after : {0ms, 10ms, 30ms, 60ms, 100ms, 200ms}) {
         SCOPED_TRACE(std::to_string(after.count()) + " ms after its start");
@@ -122,10 +158,12 @@ TEST(SharedMemory, NoSystemVSegmentWhileItRunsNorAfterAKill) {
         kill(ondes.pid(), SIGKILL);
         ondes.waitExit(5s);
         EXPECT_EQ(segments(), std::set<long>{});
+        EXPECT_EQ(made.since(), 0);
     }
     Program ondes(program());
     ASSERT_TRUE(waitFor([&] { return rowShown(x); }, 10s));
     EXPECT_EQ(segments(), std::set<long>{});
+    EXPECT_EQ(made.since(), 0) << "while it started";
     const Geometry g = x.geometry(x.windowsTitled("propagation").front());
     x.click(g.x + pxOf(600 + 1215 / 2), g.y + pxOf(buttonTop + buttonHeight / 2));
     std::this_thread::sleep_for(300ms);
@@ -133,6 +171,7 @@ TEST(SharedMemory, NoSystemVSegmentWhileItRunsNorAfterAKill) {
     kill(ondes.pid(), SIGKILL);
     ondes.waitExit(5s);
     EXPECT_EQ(segments(), std::set<long>{});
+    EXPECT_EQ(made.since(), 0) << "while it ran";
 }
 
 }  // namespace

@@ -113,11 +113,21 @@ private:
     std::uint32_t handled_ = 0;
 };
 
+// QT_XCB_NO_MITSHM as the program was started with, once it has set the variable for Qt.
+enum class Refused { unknown, no, yes } refusedByUser = Refused::unknown;
+
 }  // namespace
+
+void SharedSurface::keepQtFromSharedMemory() {
+    if (refusedByUser == Refused::unknown) refusedByUser = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") ? Refused::yes : Refused::no;
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
 
 std::unique_ptr<SharedSurface> SharedSurface::create(QWidget& native, qreal ratio, QSize device) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return nullptr;
+    const bool refused = refusedByUser == Refused::unknown ? qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")
+                                                           : refusedByUser == Refused::yes;
+    if (refused) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* qtDisplay = x11 ? x11->display() : nullptr;
     Connection* own = qtDisplay ? Connection::to(qtDisplay) : nullptr;

@@ -32,6 +32,10 @@ public:
     /// Its picture is `device` pixels, `ratio` of them to one of the widget's (Qt's ratio
     /// times the window's own scale).
     static std::unique_ptr<SharedSurface> create(QWidget& native, qreal ratio, QSize device);
+    /// Before the application connects: Qt is to share no memory with the server, since it
+    /// tries MIT-SHM with a System V segment as it connects, whatever it uses afterwards. The
+    /// surfaces still share theirs by descriptor, unless QT_XCB_NO_MITSHM was set before.
+    static void keepQtFromSharedMemory();
     ~SharedSurface();
     SharedSurface(const SharedSurface&) = delete;
     SharedSurface& operator=(const SharedSurface&) = delete;
