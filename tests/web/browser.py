@@ -241,17 +241,26 @@ class Chromium(Browser):
     engine = "chromium"
     can = frozenset({"touch", "requests", "downloads", "memory", "minimise", "worker canvas", "errors"})
 
-    def __init__(self, width=800, height=600, ratio=1):
+    def __init__(self, width=800, height=600, ratio=1, binary=None):
         super().__init__()
         self.profile = tempfile.mkdtemp(prefix="ondes-chromium-")
-        args = [CHROMIUM, "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args = [binary or CHROMIUM, "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-features=Translate,MediaRouter,OptimizationHints", "--no-default-browser-check",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # root cannot use the sandbox
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Kept, for what it says when it cannot be reached ("No usable sandbox!", ...).
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        try:
+            self._connect(width, height, ratio)
+        except BaseException as e:
+            self.close()
+            raise RuntimeError("chromium did not start: %s%s" % (e, self.last_errors())) from e
+
+    def _connect(self, width, height, ratio):
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
         port = None
@@ -262,11 +271,12 @@ class Chromium(Browser):
                 if len(lines) > 1 and lines[0].isdigit():
                     port = int(lines[0])
                     break
-            if time.time() > deadline or self.process.poll() is not None:
-                self.close()
-                raise RuntimeError("chromium did not start")
+            if self.process.poll() is not None:
+                raise RuntimeError("it ended with status %d" % self.process.returncode)
+            if time.time() > deadline:
+                raise RuntimeError("no debugging port after 30 s")
             time.sleep(0.05)
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % port) as r:
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/version" % port, timeout=30) as r:
             url = json.load(r)["webSocketDebuggerUrl"]
         self.ws = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
@@ -279,6 +289,12 @@ class Chromium(Browser):
         self.page("Log.enable")
         self.page("Network.enable")
         self.resize(width, height, ratio)
+
+    def last_errors(self, lines=15):
+        """The browser's last lines of standard error, as a paragraph to append to a message."""
+        self.stderr.seek(0)
+        tail = self.stderr.read().decode("utf-8", "replace").splitlines()[-lines:]
+        return "\n  chromium's last words:\n    " + "\n    ".join(tail) if tail else ""
 
     def close(self):
         """Asks the browser to close, as a person closing it would: it then removes the folder
