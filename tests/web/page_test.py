@@ -665,10 +665,12 @@ class Pictures(PageTest):
         self.assertEqual(labels(), shown)
         # The chronophotograph's choices, the one chosen marked.
         b.mouse_click(x, y, "right")
-        menu_item("Chronophotographie ▸")
+        self.assertEqual(b.evaluate("[...document.querySelectorAll('.picture-menu [aria-haspopup=menu]')]"
+                                    ".map((e) => e.textContent)"), ["Chronophotographie"])
+        menu_item("Chronophotographie")
         menu_item("4 instants, 0,5 s d'écart")
         b.mouse_click(x, y, "right")
-        menu_item("Chronophotographie ▸")
+        menu_item("Chronophotographie")
         self.assertEqual(b.evaluate("document.querySelector('.picture-menu [aria-checked=true]').textContent"),
                          "4 instants, 0,5 s d'écart")
         b.key("Escape", keycode=27)
@@ -769,7 +771,7 @@ class Pictures(PageTest):
             x, y = b.centre(control("Frame1"))
             b.mouse_click(x, y, "right")
             items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
-            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…", "Mesures", "Chronophotographie ▸",
+            self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…", "Mesures", "Chronophotographie",
                                      "Touches et souris", "Copier les données", "Exporter les données…"])
             b.click(".picture-menu button:nth-child(2)")
             # The screen's caption and its clock, three decimals at most, a decimal comma.

@@ -198,9 +198,9 @@ Ondes.FormView = class {
     const el = document.createElement("div");
     el.className = "scroll";
     const left = document.createElement("div"), right = document.createElement("div");
-    left.className = right.className = "arrow";
-    left.textContent = "\u25C0";
-    right.textContent = "\u25B6";
+    // Their triangles are drawn by the style sheet: the embedded fonts have none.
+    left.className = "arrow left";
+    right.className = "arrow right";
     left.setAttribute("aria-hidden", "true");
     right.setAttribute("aria-hidden", "true");
     const input = document.createElement("input");

@@ -179,7 +179,8 @@ Ondes.pictureMenu = {
       const measures = item("Mesures", () => page.event(() => m._ondes_set_measures(view.id, shown ? 0 : 1)), true);
       measures.setAttribute("role", "menuitemcheckbox");
       measures.setAttribute("aria-checked", String(shown === 1));
-      item("Chronophotographie ▸", () => this.chronophotograph(page, view, x, y), true);
+      const chronophotograph = item("Chronophotographie", () => this.chronophotograph(page, view, x, y), true);
+      chronophotograph.setAttribute("aria-haspopup", "menu");
       item("Touches et souris", () => page.event(() => m._ondes_show_help(view.id)), true);
       menu.appendChild(document.createElement("hr"));
       const data = (csv) => m.UTF8ToString(m._ondes_data(view.id, csv));
