@@ -27,6 +27,7 @@
 
 #include "experiments/forms.h"
 #include "experiments/menu.h"
+#include "frontends/qt/platform/shared_surface.h"
 #include "frontends/qt/widgets/qt_presenter.h"
 #include "experiments/protocol/experiment_screen.h"
 
@@ -105,6 +106,7 @@ ondes::Control* named(const ondes::Form& f, std::initializer_list<const char*> n
 int main(int argc, char** argv) {
     const double startMs = qEnvironmentVariableIsEmpty("ONDES_START_NS") ? realtimeMs()
                                                                           : qgetenv("ONDES_START_NS").toDouble() / 1e6;
+    ondes::qt::SharedSurface::keepQtFromSharedMemory();  // as the program does
     WatchingApp app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string screen = argc > 1 ? argv[1] : "Form1";
