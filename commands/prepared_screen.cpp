@@ -58,12 +58,11 @@ std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const Scre
     if (!settings.marks.empty()) {
         toolkit.act(screen, [&] {
             screen.setMeasuresShown(true);
-            const int chain = static_cast<int>(medium.chains.size()) - 1;
-            for (int i : settings.marks) screen.instruments().toggleMark({chain, i});
+            for (int i : settings.marks) screen.toggleMark(i);
         });
     }
     if (settings.chronoInstants) {
-        toolkit.act(screen, [&] { screen.instruments().setChronophotograph(settings.chronoInstants, settings.chronoInterval); });
+        toolkit.act(screen, [&] { screen.setChronophotograph(settings.chronoInstants, settings.chronoInterval); });
     }
     if (settings.view) toolkit.click(*screen.findControl("Option" + std::to_string(settings.view)));
     for (int n = 0; n < settings.steps; ++n) toolkit.click(*screen.stepButton());

@@ -37,6 +37,27 @@ void ExperimentScreen::setMeasuresShown(bool on) {
     if (instruments_) instruments_->setShown(on);
 }
 
+bool ExperimentScreen::measuresShown() const { return instruments_ && instruments_->shown(); }
+
+void ExperimentScreen::showHelp() {
+    if (instruments_) instruments_->setHelpShown(true);
+}
+
+ExperimentScreen::Chronophotograph ExperimentScreen::chronophotograph() const {
+    if (!instruments_) return {};
+    return {instruments_->chronoInstants(), instruments_->chronoInterval()};
+}
+
+void ExperimentScreen::setChronophotograph(int instants, double interval) {
+    if (instruments_) instruments_->setChronophotograph(instants, interval);
+}
+
+void ExperimentScreen::toggleMark(int particle) {
+    if (!instruments_) return;
+    const Medium m = medium();
+    instruments_->toggleMark({static_cast<int>(m.chains.size()) - 1, particle});
+}
+
 CommandButton* ExperimentScreen::command(std::initializer_list<const char*> names) const {
     for (const char* name : names) {
         if (Control* c = findControl(name); c && c->kind() == Kind::CommandButton) return static_cast<CommandButton*>(c);

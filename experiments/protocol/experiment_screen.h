@@ -41,9 +41,26 @@ public:
     /// The medium as the instruments and the data see it. Valid once init_scene has run; its
     /// chains exist from the layout on.
     virtual Medium medium() const = 0;
-    Instruments& instruments() const { return *instruments_; }
+
+    // ---- The instruments' one way in, for the front ends and the commands ----
+    // What a menu entry, a key or an option asks of them; the caller runs each change as an
+    // event (Toolkit::act), so that what it changes is shown.
+    bool measuresShown() const;
     /// Switches the instruments on or off, a choice the toolkit keeps for this screen.
     void setMeasuresShown(bool on);
+    /// The help on the instruments' keys and mouse.
+    void showHelp();
+    /// The chronophotograph: `instants` earlier places (0: none), `interval` seconds apart.
+    struct Chronophotograph {
+        int instants = 0;
+        double interval = 0;
+    };
+    Chronophotograph chronophotograph() const;
+    void setChronophotograph(int instants, double interval);
+    /// Marks or unmarks a particle of the followed chain, as a click on it does.
+    void toggleMark(int particle);
+    /// The instruments themselves, for the tests and measurements that read their controls.
+    Instruments& instruments() const { return *instruments_; }
     /// The screen's "pas à pas" button.
     CommandButton* stepButton() const { return command({"cmd_pasàpas", "Cmd_pasàpas"}); }
 

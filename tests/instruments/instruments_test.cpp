@@ -549,6 +549,29 @@ TEST_F(Measures, TheChronophotographWaitsForItsInstants) {
     EXPECT_FALSE(in.ghost(1, 0).visible());
 }
 
+// What the front ends and the command line ask, through the screen's one way in: a mark goes
+// on the followed chain (the sum, on the three-chain screens), as a click on it would.
+TEST_F(Measures, TheWayInMarksTheFollowedChainAndSwitchesWhatTheMenuOffers) {
+    for (auto [name, chains] : {std::pair{"Form1", 1}, std::pair{"sup_ondes", 3}}) {
+        auto& f = openScreen(name);
+        EXPECT_FALSE(f.measuresShown());
+        tk.act(f, [&] { f.setMeasuresShown(true); });
+        EXPECT_TRUE(f.measuresShown());
+        EXPECT_TRUE(f.instruments().readoutLabel().visible());
+        tk.act(f, [&] { f.toggleMark(12); });
+        ASSERT_EQ(f.instruments().marks().size(), 1u) << name;
+        EXPECT_EQ(f.instruments().marks()[0], (Instruments::Mark{chains - 1, 12})) << name;
+        tk.act(f, [&] { f.toggleMark(12); });
+        EXPECT_TRUE(f.instruments().marks().empty()) << name;
+        tk.act(f, [&] { f.setChronophotograph(6, 0.25); });
+        EXPECT_EQ(f.chronophotograph().instants, 6);
+        EXPECT_EQ(f.chronophotograph().interval, 0.25);
+        tk.act(f, [&] { f.showHelp(); });
+        EXPECT_TRUE(f.instruments().helpShown());
+        press(control(f, f.name() == "Form1" ? "Cmd_menu" : "fin_cmd"));
+    }
+}
+
 TEST(MotionRecordTest, KeepsWhatItsSpanNeedsAndStartsAfreshWhenTheClockGoesBack) {
     HeadlessPresenter presenter;
     Toolkit tk{programForms(), presenter};

@@ -39,16 +39,16 @@ void showFrameMenu(FrameWidget& frame, QPoint at) {
     std::vector<std::pair<QAction*, std::pair<int, double>>> chronos;
     if (s) {
         menu.addSeparator();
-        const Instruments& in = s->instruments();
+        const ExperimentScreen::Chronophotograph now = s->chronophotograph();
         measures = menu.addAction(QStringLiteral("Mesures"));
         measures->setCheckable(true);
-        measures->setChecked(in.shown());
+        measures->setChecked(s->measuresShown());
         measures->setShortcut(QKeySequence(Qt::Key_M));  // shown beside it, as a reminder
         QMenu* chrono = menu.addMenu(QStringLiteral("Chronophotographie"));
         for (const ChronoChoice& c : chronoChoices()) {
             QAction* a = chrono->addAction(QString::fromStdString(c.text));
             a->setCheckable(true);
-            a->setChecked(c.current(in.chronoInstants(), in.chronoInterval()));
+            a->setChecked(c.current(now.instants, now.interval));
             chronos.push_back({a, {c.instants, c.interval}});
         }
         help = menu.addAction(QStringLiteral("Touches et souris"));
@@ -93,7 +93,7 @@ void showFrameMenu(FrameWidget& frame, QPoint at) {
     } else if (chosen == measures) {
         tk->act(*s, [s, on = chosen->isChecked()] { s->setMeasuresShown(on); });
     } else if (chosen == help) {
-        tk->act(*s, [s] { s->instruments().setHelpShown(true); });
+        tk->act(*s, [s] { s->showHelp(); });
     } else if (chosen == copyData) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(tabText(markerTable(*s))));
     } else if (chosen == exportData) {
@@ -101,7 +101,7 @@ void showFrameMenu(FrameWidget& frame, QPoint at) {
     } else {
         for (const auto& [action, setting] : chronos) {
             if (action != chosen) continue;
-            tk->act(*s, [s, setting] { s->instruments().setChronophotograph(setting.first, setting.second); });
+            tk->act(*s, [s, setting] { s->setChronophotograph(setting.first, setting.second); });
         }
     }
 }

@@ -230,7 +230,7 @@ ondes::ExperimentScreen* screen(int id) { return dynamic_cast<ondes::ExperimentS
 /// Whether the screen's measures show; -1 for a form that has none.
 EMSCRIPTEN_KEEPALIVE int ondes_measures(int id) {
     auto* s = screen(id);
-    return s ? (s->instruments().shown() ? 1 : 0) : -1;
+    return s ? (s->measuresShown() ? 1 : 0) : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE void ondes_set_measures(int id, int on) {
@@ -241,12 +241,12 @@ EMSCRIPTEN_KEEPALIVE void ondes_set_measures(int id, int on) {
 EMSCRIPTEN_KEEPALIVE void ondes_set_touch_screen(int on) { ondes::Instruments::setTouchScreen(on != 0); }
 
 EMSCRIPTEN_KEEPALIVE void ondes_show_help(int id) {
-    if (auto* s = screen(id)) program->toolkit.act(*s, [s] { s->instruments().setHelpShown(true); });
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s] { s->showHelp(); });
 }
 
 /// The chronophotograph: instants (0: none) and seconds between them.
 EMSCRIPTEN_KEEPALIVE void ondes_set_chronophotograph(int id, int instants, double interval) {
-    if (auto* s = screen(id)) program->toolkit.act(*s, [s, instants, interval] { s->instruments().setChronophotograph(instants, interval); });
+    if (auto* s = screen(id)) program->toolkit.act(*s, [s, instants, interval] { s->setChronophotograph(instants, interval); });
 }
 
 
@@ -282,7 +282,7 @@ EMSCRIPTEN_KEEPALIVE const char* ondes_chrono_choice_text(int i) { return chrono
 
 EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_current(int id, int i) {
     auto* s = screen(id);
-    return s && chronoChoice(i) && chronoChoice(i)->current(s->instruments().chronoInstants(), s->instruments().chronoInterval()) ? 1 : 0;
+    return s && chronoChoice(i) && chronoChoice(i)->current(s->chronophotograph().instants, s->chronophotograph().interval) ? 1 : 0;
 }
 
 /// The simulation clock of an experiment screen, which names its pictures; 0 for any other form.
