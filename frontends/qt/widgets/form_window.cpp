@@ -21,20 +21,12 @@
 #include "frontends/qt/platform/monitor.h"
 #include "frontends/qt/paint/pixels.h"
 #include "frontends/qt/platform/window_manager.h"
+#include "render/stacking.h"
 #include "toolkit/toolkit.h"
 
 namespace ondes::qt {
 
 namespace {
-
-
-std::vector<const Control*> windowlessIn(const Form& form, const Frame* container) {
-    std::vector<const Control*> out;
-    for (auto& c : form.controls()) {
-        if (c->windowless() && c->container() == container) out.push_back(c.get());
-    }
-    return out;
-}
 
 // What window managers add around a client area, as last seen on any window: a window shown
 // for the first time is sized with it, so that its outer size is the form's from the start.
@@ -80,7 +72,9 @@ FormWindow::FormWindow(Form& form, Toolkit& toolkit, Enlarging* enlarging)
 }
 
 void FormWindow::build() {
-    // Design order is stacking order: a later sibling stands over an earlier one.
+    // As the core stacks them (render/stacking.h): the windowless controls are painted by
+    // their container, under its child widgets, which stand in design order, a later sibling
+    // over an earlier one.
     struct Tab {
         int index;
         std::size_t order;
