@@ -66,6 +66,29 @@ bool meet(const QRect& a, const QRect& b) {
 
 }  // namespace
 
+ContainerPainter::ContainerPainter(std::vector<const Control*> windowless, PixelScale scale)
+    : controls_(std::move(windowless)), scale_(scale), looks_(controls_.size()), shown_(controls_.size()) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->kind() == Kind::Label) labels_.push_back(i);
+    }
+}
+
+void ContainerPainter::noteShown(std::span<const QRect> parts) {
+    // A label shows what was last painted where it stands: the controls with a window over
+    // it (a frame over a label of the form) leave a paint only part of it to reach.
+    auto covered = [&](const PixelBox& b) {
+        const QRect box = toQRect(b);
+        return parts.empty() || std::any_of(parts.begin(), parts.end(), [&](const QRect& part) { return part.intersects(box); });
+    };
+    for (std::size_t i : labels_) {
+        const Look& now = looks_[i];
+        const Look& before = shown_[i];
+        const auto* was = std::get_if<LabelLook>(&before);
+        if (now == before) continue;
+        if (const auto* is = std::get_if<LabelLook>(&now); is ? covered(is->box) : !was || covered(was->box)) shown_[i] = now;
+    }
+}
+
 void ContainerPainter::paintLook(Canvas& canvas, const Look& look) {
     if (const auto* s = std::get_if<ShapeLook>(&look)) {
         paintShape(canvas, *s);
@@ -76,7 +99,7 @@ void ContainerPainter::paintLook(Canvas& canvas, const Look& look) {
     }
 }
 
-void ContainerPainter::paint(QPainter& p, qreal scale) {
+void ContainerPainter::paint(QPainter& p, qreal scale, std::span<const QRect> shown) {
     Canvas canvas(p, scale);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         describe(*controls_[i], scale_, looks_[i]);
@@ -91,6 +114,7 @@ void ContainerPainter::paint(QPainter& p, qreal scale) {
         paintLook(canvas, looks_[i]);
         p.restore();
     }
+    noteShown(shown);
 }
 
 void ContainerPainter::paintWithin(Canvas& canvas, const QRect& part, const Look& look) {
@@ -107,7 +131,7 @@ void ContainerPainter::paintWithin(Canvas& canvas, const QRect& part, const Look
 }
 
 void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
-                             const std::function<void(Canvas&, const QRect&)>& under) {
+                             const std::function<void(Canvas&, const QRect&)>& under, bool onScreen) {
     // What each control looks like and where it reaches, once for all the parts, and which
     // reach each row of tiles: a part within one row looks only at those.
     reaches_.resize(controls_.size());
@@ -137,6 +161,7 @@ void ContainerPainter::paint(Canvas& canvas, std::span<const QRect> parts,
         }
     }
     canvas.clipTo({});
+    if (onScreen && !parts.empty()) noteShown(parts);
 }
 
 }  // namespace ondes::qt

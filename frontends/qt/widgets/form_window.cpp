@@ -304,12 +304,18 @@ void FormWindow::setScale(qreal scale) {
     update();
 }
 
-void FormWindow::paintEvent(QPaintEvent*) {
+void FormWindow::paintEvent(QPaintEvent* e) {
     if (!form_) return;
     QPainter p(this);
     p.fillRect(rect(), toQColor(form_->backColor()));
     if (scale_.scale != 1) p.scale(scale_.scale, scale_.scale);
-    painter_.paint(p, scale_.scale);
+    // What this paint reaches, in design pixels, for what the labels are known to show.
+    shownParts_.clear();
+    for (const QRect& r : e->region()) {
+        const QRectF d(r.x() / scale_.scale, r.y() / scale_.scale, r.width() / scale_.scale, r.height() / scale_.scale);
+        shownParts_.push_back(d.toAlignedRect());
+    }
+    painter_.paint(p, scale_.scale, shownParts_);
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

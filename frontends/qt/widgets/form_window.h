@@ -47,6 +47,8 @@ public:
     Enlarging* enlarging() const { return enlarging_; }
     /// The widget that stands for a control with a window (frame, button, option, scroll bar).
     QWidget* widgetFor(const Control& c) const;
+    /// What paints the windowless controls placed on the form itself.
+    const ContainerPainter& painter() const { return painter_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -83,6 +85,7 @@ private:
     std::uint64_t syncedRevision_ = ~std::uint64_t{0};
     std::uint64_t paintedRevision_ = ~std::uint64_t{0};
     std::vector<std::uint64_t> framePaintedRevisions_;
+    std::vector<QRect> shownParts_;  // kept, so that a paint allocates nothing
 };
 
 }  // namespace ondes::qt

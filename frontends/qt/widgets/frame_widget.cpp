@@ -157,7 +157,8 @@ void FrameWidget::paintEvent(QPaintEvent* e) {
     const QRegion& region = e->region();
     if (drawingPicture_) {
         Canvas canvas(p);
-        painter_.paint(canvas, {region.begin(), region.end()}, [this](Canvas& c, const QRect& part) { paintUnder(c, part); });
+        painter_.paint(canvas, {region.begin(), region.end()}, [this](Canvas& c, const QRect& part) { paintUnder(c, part); },
+                       false);
         return;
     }
     placement_.applyTo(p);

@@ -50,6 +50,8 @@ public:
     /// The toolkit and screen of the window it is in; nullptr once the form has gone.
     Toolkit* toolkit() const;
     ExperimentScreen* screen() const;
+    /// What paints the controls it holds.
+    const ContainerPainter& painter() const { return painter_; }
     /// Pictures handed to the window system so far, whichever way.
     long long pictures() const { return pictures_; }
     /// It paints straight to its own X window.

@@ -100,18 +100,13 @@ void QtPresenter::settled() {
         QCoreApplication::exit(0);
         return;
     }
-    if (!toolkit_->anyTimerEnabled()) return;
+    if (!toolkit_->anyTimerEnabled() || byHand_) return;
     if (!inFrame_ && !clock_.isActive()) clock_.start(schedule_.start(elapsed_.nsecsElapsed() / 1e6));
 }
 
 void QtPresenter::frame() {
-    const double now = elapsed_.nsecsElapsed() / 1e6;
-    ++ticks_;
-    inFrame_ = true;
-    toolkit_->tick(now);
-    inFrame_ = false;
-    if (tickObserver_) tickObserver_();
-    if (!toolkit_->anyTimerEnabled()) return;
+    frameAt(elapsed_.nsecsElapsed() / 1e6);
+    if (!toolkit_->anyTimerEnabled() || byHand_) return;
     clock_.start(schedule_.next(elapsed_.nsecsElapsed() / 1e6));
 }
 
@@ -131,6 +126,19 @@ bool QtPresenter::nativeEventFilter(const QByteArray& type, void* message, qintp
             Qt::QueuedConnection);
     }
     return false;
+}
+
+void QtPresenter::frameAt(double nowMs) {
+    ++ticks_;
+    inFrame_ = true;
+    toolkit_->tick(nowMs);
+    inFrame_ = false;
+    if (tickObserver_) tickObserver_();
+}
+
+void QtPresenter::driveClockByHand() {
+    byHand_ = true;
+    clock_.stop();
 }
 
 }  // namespace ondes::qt

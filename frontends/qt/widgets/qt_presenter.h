@@ -50,6 +50,11 @@ public:
     void setTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
     /// The frame clock is waiting for its next tick.
     bool clockRunning() const { return clock_.isActive() || inFrame_; }
+    /// For the tests that replay the same input on both editions: from now on the frame clock
+    /// waits for no time of its own, and its frames come only from frameAt.
+    void driveClockByHand();
+    /// A frame of a clock driven by hand, at `nowMs`: the ticks due then.
+    void frameAt(double nowMs);
 
 private:
     void frame();
@@ -69,6 +74,7 @@ private:
     double scale_ = 1;
     QFont font_;  // the application's, at the designs' size
     bool inFrame_ = false;  // the clock reschedules itself after a frame's ticks
+    bool byHand_ = false;
     std::function<void()> tickObserver_;
     DoubleClickGuard doubleClicks_;  // a menu entry's double click opens its screen untouched
 };
