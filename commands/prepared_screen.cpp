@@ -53,7 +53,7 @@ std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const Scre
                    " to " + std::to_string(medium.followed().last);
         }
     }
-    if (settings.speed) screen.speedBar().setValue(*settings.speed);
+    if (settings.speed) toolkit.scroll(screen.speedBar(), *settings.speed);
     if (settings.measures) toolkit.act(screen, [&] { screen.setMeasuresShown(true); });
     if (!settings.marks.empty()) {
         toolkit.act(screen, [&] {

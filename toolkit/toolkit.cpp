@@ -97,6 +97,11 @@ void Toolkit::click(Control& control) {
     }
 }
 
+void Toolkit::scroll(HScrollBar& bar, int value) {
+    if (!bar.form().loaded()) return;
+    dispatch([&] { bar.setValue(value); });
+}
+
 void Toolkit::tick(double now_ms) {
     // Collect first: a handler may unload forms or enable other timers. A form that goes
     // during this tick takes its timers with it, so each is checked again before it fires.

@@ -79,6 +79,9 @@ public:
     /// A press of a command button, or the selection of an option button (which first
     /// becomes the selected one of its group).
     void click(Control& control);
+    /// The user moved a scroll bar (by its arrows, its trough, its thumb or a key) to `value`: the
+    /// bar keeps it, within its range, and its form is told (Form::scrolled), as one event.
+    void scroll(HScrollBar& bar, int value);
     /// The timer clock reached now_ms: every enabled timer whose interval has passed fires once.
     void tick(double now_ms);
     /// The user closed a form's window through its frame: the form is unloaded, no handler runs.

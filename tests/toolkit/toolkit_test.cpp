@@ -169,6 +169,38 @@ TEST_F(ToolkitTest, ScrollBarValueStaysWithinItsRange) {
     EXPECT_EQ(p.scroll->value(), 50);
 }
 
+// A move of the speed bar is an event as a click is: the form is told, then the front end is
+// told once that it is settled, so that what follows from the value (a label) shows at once.
+TEST(ToolkitScroll, AMoveOfTheBarIsOneSettledEventTheFormIsToldOf) {
+    struct Counting final : Presenter {
+        Size display() const override { return {12000, 9000}; }
+        void settled() override { ++settles; }
+        int settles = 0;
+    } presenter;
+    struct Told final : Form {
+        HScrollBar* bar;
+        std::vector<int> told;
+        explicit Told(Toolkit& tk) : Form(tk, "Told", {}) { bar = &scrollBar("HScroll1", {.max = 50, .value = 4}); }
+        void scrolled(const HScrollBar& b) override { told.push_back(b.value()); }
+    };
+    Toolkit tk{{{"Told", [](Toolkit& t) -> std::unique_ptr<Form> { return std::make_unique<Told>(t); }}}, presenter};
+    tk.start("Told");
+    auto& f = static_cast<Told&>(*tk.find("Told"));
+    f.told.clear();
+    const int before = presenter.settles;
+    tk.scroll(*f.bar, 9);
+    EXPECT_EQ(f.bar->value(), 9);
+    EXPECT_EQ(f.told, std::vector<int>{9});
+    EXPECT_EQ(presenter.settles, before + 1);
+    tk.scroll(*f.bar, 70);  // beyond its range: its end
+    EXPECT_EQ(f.bar->value(), 50);
+    EXPECT_EQ(presenter.settles, before + 2);
+    // Inside another event's handler a move is refused, as any second event is.
+    tk.act(f, [&] { tk.scroll(*f.bar, 3); });
+    EXPECT_EQ(f.bar->value(), 50);
+    EXPECT_EQ(tk.refusedEvents(), 1);
+}
+
 TEST_F(ToolkitTest, WritesBumpOnlyTheRevisionOfWhatTheyChange) {
     Probe& p = probe();
     struct Seen {

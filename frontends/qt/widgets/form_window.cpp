@@ -125,8 +125,8 @@ void FormWindow::build() {
                 sb->setInvertedControls(false);
                 // Reached by Tab like the buttons, so that the arrow keys set the speed.
                 sb->setFocusPolicy(Qt::StrongFocus);
-                // No handler listens to the scroll bar: the model only keeps the value.
-                QObject::connect(sb, &QScrollBar::valueChanged, this, [&s](int v) { s.setValue(v); });
+                // An event like a click, so that what follows from the value shows at once.
+                QObject::connect(sb, &QScrollBar::valueChanged, this, [this, &s](int v) { toolkit_.scroll(s, v); });
                 tabIndex = s.design().tabIndex;
                 w = sb;
                 break;

@@ -192,10 +192,10 @@ EMSCRIPTEN_KEEPALIVE void ondes_click(int id, int index) {
     if (ondes::Control* c = control(id, index)) program->toolkit.click(*c);
 }
 
-/// The user moved the speed bar: the model keeps the value, no handler listens.
+/// The user moved the speed bar.
 EMSCRIPTEN_KEEPALIVE void ondes_scroll(int id, int index, int value) {
     ondes::Control* c = control(id, index);
-    if (c && c->kind() == ondes::Kind::HScrollBar) static_cast<ondes::HScrollBar*>(c)->setValue(value);
+    if (c && c->kind() == ondes::Kind::HScrollBar) program->toolkit.scroll(*static_cast<ondes::HScrollBar*>(c), value);
 }
 
 /// A key the focused control left alone, as the form knows keys: M, F1, Page Down, Page Up,
