@@ -131,10 +131,12 @@ void Toolkit::close(Form& form) {
     dispatch([&] { unload(form); });
 }
 
-bool Toolkit::key(Form& form, Key k) {
+bool Toolkit::key(Form& form, Key k, bool repeat) {
     if (!form.loaded()) return false;
+    if (repeat) return held_.form == form.serial_ && held_.key == k && held_.used;
     bool used = false;
     dispatch([&] { used = form.keyDown(k); });
+    held_ = {form.serial_, k, used};
     return used;
 }
 

@@ -86,8 +86,10 @@ public:
     void tick(double now_ms);
     /// The user closed a form's window through its frame: the form is unloaded, no handler runs.
     void close(Form& form);
-    /// A key press that the focused control left alone. True when the form used it.
-    bool key(Form& form, Key k);
+    /// A key press that the focused control left alone. True when the form used it. A key held
+    /// down acts once: its keyboard's repeats (`repeat`) reach no handler, and are the form's
+    /// when the first press was, so that a front end gives them to nothing else either.
+    bool key(Form& form, Key k, bool repeat = false);
     /// The pointer pressed, moved or released over a frame, at (x, y) twips in it.
     void pointer(const Frame& frame, PointerAction action, float x, float y);
     /// A command of the window system's own on a form (an entry of a frame's context menu),
@@ -112,6 +114,11 @@ private:
     std::vector<std::pair<std::uint64_t, Timer*>> due_;  // the timers a tick fires
     std::uint64_t loads_ = 0;  // numbers each load, so a form is told from a later one at the same address
     std::map<std::string, int, std::less<>> settings_;  // the screens' choices, kept until the program ends
+    struct Held {
+        std::uint64_t form = 0;  // its load's number
+        Key key{};
+        bool used = false;
+    } held_;  // the last key pressed, whose repeats follow it
 };
 
 }  // namespace ondes

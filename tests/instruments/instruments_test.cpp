@@ -293,6 +293,25 @@ TEST_F(Measures, TheHelpNamesTheLongPressOnATouchScreen) {
     Instruments::setTouchScreen(false);
 }
 
+// A key held down acts once, whatever the keyboard repeats: one step for a held "next", the
+// measures switched once for a held M. Its repeats are the form's when the press was, so that
+// no front end hands them to anything else; a key the form left stays left.
+TEST_F(Measures, AKeyHeldDownActsOnce) {
+    auto& f = openScreen("Form1");
+    EXPECT_TRUE(tk.key(f, Key::PageDown));
+    for (int k = 0; k < 9; ++k) EXPECT_TRUE(tk.key(f, Key::PageDown, true));
+    EXPECT_NEAR(f.clock(), 0.008, 1e-12);  // one step of 4 / 500
+    EXPECT_TRUE(tk.key(f, Key::M));
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(tk.key(f, Key::M, true));
+    EXPECT_TRUE(f.measuresShown());
+    EXPECT_FALSE(tk.key(f, Key::Escape));  // no help to close
+    EXPECT_FALSE(tk.key(f, Key::Escape, true));
+    EXPECT_FALSE(tk.key(f, Key::M, true));  // not the key last pressed: no press of its own
+    EXPECT_TRUE(f.measuresShown());
+    EXPECT_TRUE(tk.key(f, Key::PageDown));  // pressed again: a step again
+    EXPECT_NEAR(f.clock(), 0.016, 1e-12);
+}
+
 struct PairCase {
     const char* screen;
     int from, to;

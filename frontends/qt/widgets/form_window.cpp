@@ -345,7 +345,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
             if (e->key() == qtKey) key = ours;
         }
     }
-    if (key && form_ && !e->isAutoRepeat() && toolkit_.key(*form_, *key)) {
+    if (key && form_ && toolkit_.key(*form_, *key, e->isAutoRepeat())) {
         e->accept();
         return;
     }

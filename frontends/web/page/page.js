@@ -60,7 +60,7 @@ Ondes.Page = class {
       const key = Ondes.Page.keys[ev.key];
       if (key === undefined) return;
       let used = false;
-      this.event(() => { used = this.m._ondes_key(this.view.id, key) === 1; });
+      this.event(() => { used = this.m._ondes_key(this.view.id, key, ev.repeat ? 1 : 0) === 1; });
       if (used) ev.preventDefault();
     });
     // The second press of a double click whose first opened another form lands on that form:
