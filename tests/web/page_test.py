@@ -426,9 +426,9 @@ class Pictures(PageTest):
         self.assert_clean()
 
     def test_the_forms_labels_lie_under_its_windowed_controls(self):
-        # A label of the form is drawn by the form, under the frames, buttons and bars it
-        # overlaps: where one of them covers it, the page shows the same pixels whether the
-        # label is there or not.
+        # A label of the form is drawn by the form's canvas, under the frames, buttons and bars
+        # it overlaps: where one of them covers it, the page shows the same pixels whether that
+        # canvas is there or not.
         from PIL import ImageChops
         b = self.browser
         for screen, label, over in (("Form1", "Label1", "Frame1"), ("Form3", "Label2", "Frame1"),
@@ -441,8 +441,14 @@ class Pictures(PageTest):
                     })()""" % (json.dumps(label), json.dumps(over)))
                 self.assertTrue(box[0] < box[2] and box[1] < box[3], "the label is not over " + over)
                 self.assertFalse(b.evaluate("Ondes.page.view.find(%s).el.hidden" % json.dumps(label)))
+                # The form's canvas draws it: a text operation of that label's index.
+                drawn = b.evaluate("(() => { const v = Ondes.page.view, m = Ondes.page.m, at = m._ondes_paint(v.id, -1) >> 2;"
+                                   " const ops = m.HEAP32.subarray(at, at + m._ondes_length()), found = [];"
+                                   " for (let i = 0; i < ops.length; i += Ondes.Op.size[ops[i]]) if (ops[i] === Ondes.Op.text) found.push(ops[i + 1]);"
+                                   " return found.includes(v.find(%s).c.i); })()" % json.dumps(label))
+                self.assertTrue(drawn, label + " is not drawn by the form's canvas")
                 with_label = b.shown(0, 0, 800, 600)
-                b.evaluate("Ondes.page.view.find(%s).el.style.visibility = 'hidden'" % json.dumps(label))
+                b.evaluate("document.querySelector('#stage .form-canvas').style.visibility = 'hidden'")
                 without = b.shown(0, 0, 800, 600)
                 place = tuple(int(v) for v in (math.floor(box[0]), math.floor(box[1]), math.ceil(box[2]), math.ceil(box[3])))
                 self.assertIsNone(ImageChops.difference(with_label.crop(place), without.crop(place)).getbbox())
@@ -1045,7 +1051,7 @@ class Input(PageTest):
                            " const boxes = []; for (let i = 0; i < ops.length;) {"
                            " if (ops[i] === Ondes.Op.fill) { if (ops[i + 3] === ops[i + 4] && ops[i + 3] > 8 && ops[i + 3] < 20)"
                            " boxes.push(Array.from(ops.subarray(i + 1, i + 5))); i += 6; }"
-                           " else i += ops[i] === Ondes.Op.round ? 15 : 11; } return boxes; })()")
+                           " else i += Ondes.Op.size[ops[i]]; } return boxes; })()")
         self.assertGreater(len(parts), 10, "no particles")
         for box in sorted(parts)[6:]:
             x = frame[0] + (box[0] + box[2] / 2) * scale

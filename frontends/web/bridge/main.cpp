@@ -95,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE double ondes_paint_revision(int id, int frame) {
 /// The drawing of a frame's shapes and lines, or of the form's for -1; its length in ondes_length().
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ondes_paint(int id, int frame) {
     numbers.clear();
-    if (auto* c = program ? program->presenter.container(id, frame) : nullptr) ondes::web::paintList(c->showing(), numbers);
+    if (auto* c = program ? program->presenter.container(id, frame) : nullptr) ondes::web::paintList(c->showing(), c->labels, numbers);
     return numbers.data();
 }
 
@@ -144,7 +144,7 @@ EMSCRIPTEN_KEEPALIVE int ondes_raster_repaint(int id, int frame) {
     auto* c = container(id, frame);
     if (!c) return 3;
     c->ops.clear();
-    ondes::web::paintList(c->showing(), c->ops);
+    ondes::web::paintList(c->showing(), c->labels, c->ops);
     return static_cast<int>(c->raster.repaint(blending, c->ops));
 }
 

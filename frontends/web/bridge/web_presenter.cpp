@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontends/web/compositor/paint_list.h"
+#include "render/stacking.h"
 
 namespace ondes::web {
 
@@ -62,7 +63,7 @@ Container* WebPresenter::container(int id, int index) {
         if (c.kind() != Kind::Frame) return nullptr;
         frame = &static_cast<const Frame&>(c);
     }
-    e->containers.push_back(std::make_unique<Container>(*e->form, frame, drawnIn(*e->form, frame)));
+    e->containers.push_back(std::make_unique<Container>(*e->form, frame, windowlessIn(*e->form, frame)));
     e->indices.push_back(index);
     return e->containers.back().get();
 }

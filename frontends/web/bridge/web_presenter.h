@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/web/compositor/compositor.h"
+#include "frontends/web/compositor/paint_list.h"
 #include "scene.h"
 #include "render/change_tracker.h"
 #include "toolkit/toolkit.h"
@@ -24,10 +25,12 @@ inline constexpr Size designDisplay{12000, 9000};
 /// What a container draws on its canvas, and what changed there since the last look.
 struct Container {
     Container(const Form& form, const Frame* f, std::vector<const Control*> d)
-        : form(form), frame(f), drawn(std::move(d)), changes(drawn) {}
+        : form(form), frame(f), drawn(std::move(d)), labels(labelIndex(form)), changes(drawn) {}
     const Form& form;
     const Frame* frame;  ///< nullptr: the form itself
+    /// Its windowless controls, labels among them, in the order they stand (render/stacking.h).
     std::vector<const Control*> drawn;
+    LabelIndex labels;
     /// Those of `drawn` that show now. A screen holds many hidden shapes (its instruments'),
     /// and looking at each of them at every step took half the drawing list's time.
     const std::vector<const Control*>& showing();

@@ -49,17 +49,23 @@ void segment(std::vector<std::int32_t>& out, const LineLook& l) {
     }
 }
 
-}  // namespace
-
-std::vector<const Control*> drawnIn(const Form& form, const Frame* container) {
-    std::vector<const Control*> out;
-    for (const auto& c : form.controls()) {
-        if (c->container() == container && (c->kind() == Kind::Shape || c->kind() == Kind::Line)) out.push_back(c.get());
-    }
-    return out;
+void label(std::vector<std::int32_t>& out, int index, const LabelLook& l) {
+    put(out, {Op::text, index, l.box.left, l.box.top, l.box.width(), l.box.height(), rgb(l.backColor), rgb(l.foreColor),
+              fontPixels(l.font), l.font.bold ? 1 : 0});
+    putClip(out, l.clip);
 }
 
-void paintList(const std::vector<const Control*>& controls, std::vector<std::int32_t>& out) {
+}  // namespace
+
+LabelIndex labelIndex(const Form& form) {
+    LabelIndex index;
+    for (std::size_t i = 0; i < form.controls().size(); ++i) {
+        if (form.controls()[i]->kind() == Kind::Label) index[form.controls()[i].get()] = static_cast<int>(i);
+    }
+    return index;
+}
+
+void paintList(const std::vector<const Control*>& controls, const LabelIndex& labels, std::vector<std::int32_t>& out) {
     Look look;
     for (const Control* c : controls) {
         describe(*c, PixelScale{}, look);
@@ -67,6 +73,8 @@ void paintList(const std::vector<const Control*>& controls, std::vector<std::int
             shape(out, *s);
         } else if (const auto* l = std::get_if<LineLook>(&look)) {
             segment(out, *l);
+        } else if (const auto* t = std::get_if<LabelLook>(&look)) {
+            label(out, labels.at(c), *t);
         }
     }
 }

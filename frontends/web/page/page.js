@@ -304,9 +304,11 @@ Ondes.testing = {
       } else if (ops[i] === Ondes.Op.round) {
         rounds.push({box: ops.slice(i + 1, i + 5), shape: ops[i + 5], borderStyle: ops[i + 9], borderWidth: ops[i + 10]});
         i += 15;
-      } else {
+      } else if (ops[i] === Ondes.Op.line) {
         lines.push({ends: ops.slice(i + 1, i + 5), width: ops[i + 5]});
         i += 11;
+      } else {
+        i += Ondes.Op.size[ops[i]];
       }
     }
     return {rounds, lines};

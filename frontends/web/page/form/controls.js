@@ -23,9 +23,10 @@ Ondes.FormView = class {
     stage.appendChild(formCanvas);
     this.canvases.push({index: -1, c: null, canvas: formCanvas, revision: null});
 
-    // A label is windowless, drawn by its container under every control that has a window of
-    // its own (frames, buttons, options, the speed bar), as the desktop draws it: before the
-    // container's first such control, labels among themselves in the design's order.
+    // A label is windowless: its container's canvas draws it, among the shapes and lines in the
+    // order the program stacks them, under every control that has a window of its own. Its
+    // element only holds its text, unseen, for a screen reader: before the container's first
+    // control with a window, labels among themselves in the design's order.
     const firstWindowed = new Map();  // container element -> its first windowed control's
     for (const c of description.controls) {
       const parent = c.in < 0 ? stage : this.controls.get(c.in).el;
@@ -137,8 +138,6 @@ Ondes.FormView = class {
     const el = document.createElement("div");
     el.className = "label";
     el.textContent = e.c.caption;
-    el.style.background = e.c.back;
-    el.style.color = e.c.fore;
     el.style.fontWeight = e.c.font.bold ? "bold" : "normal";
     e.el = el;
   }
@@ -461,14 +460,15 @@ Ondes.FormView = class {
     const m = this.page.m;
     const at = m._ondes_paint(this.id, k.index) >> 2, n = m._ondes_length();
     const ops = m.HEAP32.subarray(at, at + n);
+    const caption = this.caption || (this.caption = (i) => this.controls.get(i).c.caption);
     if (k.index < 0) {
-      this.page.painter.paint(ctx, layout, 0, 0, 0, 0, ops, (fill) => fill(0, 0, this.d.w, this.d.h, this.d.back));
+      this.page.painter.paint(ctx, layout, 0, 0, 0, 0, ops, (fill) => fill(0, 0, this.d.w, this.d.h, this.d.back), caption);
       return;
     }
     const e = this.controls.get(k.index);
     const device = layout === this.layout ? e.device : layout.deviceBox(e.absX, e.absY, e.box[2], e.box[3]);
     this.page.painter.paint(ctx, layout, e.absX, e.absY, device.x, device.y, ops, (fill) =>
-      Ondes.paintFrameUnder(ctx, layout, Object.assign({box: e.box}, e.c), device.x, device.y, fill));
+      Ondes.paintFrameUnder(ctx, layout, Object.assign({box: e.box}, e.c), device.x, device.y, fill), caption);
   }
 
   /// What lies under a frame's controls, painted once for this layout, as w x h RGBA.
@@ -515,7 +515,8 @@ Ondes.FormView = class {
     if (k.index >= 0) this.controls.get(k.index).canvas = fresh;
     k.ctx = null;
     k.canvasOnly = k.whole = k.dirty = true;
-    this.page.clock.request();
+    // Painted now, before the browser shows the fresh canvas empty.
+    this.paint();
   }
 
   /// The form is no longer shown: the worker lets go of its canvases.
@@ -553,7 +554,7 @@ Ondes.FormView = class {
   }
 
   /// The frame's picture as the desktop saves it: its design size, one pixel a design pixel,
-  /// with the labels it holds.
+  /// with the labels it holds where they stand.
   picture(frameIndex) {
     const e = this.controls.get(frameIndex);
     const canvas = document.createElement("canvas");
@@ -562,10 +563,6 @@ Ondes.FormView = class {
     const layout = new Ondes.Layout(this.d.w, this.d.h, this.d.w, this.d.h, 1);
     const ctx = canvas.getContext("2d");
     this.paintCanvas(this.canvases.find((k) => k.index === frameIndex), ctx, layout);
-    for (const l of this.controls.values()) {
-      if (l.c.kind !== "label" || l.c.in !== frameIndex || l.el.hidden) continue;
-      Ondes.drawLabel(ctx, l, l.box[0], l.box[1]);
-    }
     return canvas;
   }
 
@@ -573,48 +570,4 @@ Ondes.FormView = class {
     for (const e of this.controls.values()) if (e.c.name === name) return e;
     return null;
   }
-};
-
-/// A label's text on a canvas, top left, broken at its line breaks and wrapped at word
-/// boundaries within its box.
-Ondes.drawLabel = function (ctx, l, x, y) {
-  const [, , w, h] = l.box;
-  ctx.save();
-  if (l.clip) {
-    // Its clip, given in its container as its box is.
-    ctx.beginPath();
-    ctx.rect(x - l.box[0] + l.clip[0], y - l.box[1] + l.clip[1], l.clip[2], l.clip[3]);
-    ctx.clip();
-  }
-  ctx.fillStyle = l.c.back;
-  ctx.fillRect(x, y, w, h);
-  ctx.beginPath();
-  ctx.rect(x, y, w, h);
-  ctx.clip();
-  ctx.font = (l.c.font.bold ? "bold " : "") + l.c.font.px + 'px "Liberation Sans"';
-  ctx.fillStyle = l.c.fore;
-  // Each line's baseline its font's ascent below the line's top, as in the label on the screen
-  // and on the desktop.
-  ctx.textBaseline = "alphabetic";
-  const ascent = Math.round(ctx.measureText("").fontBoundingBoxAscent);
-  const lineHeight = Math.round(l.c.font.px * 1.149);
-  // Its own line breaks first, as the screen's label and the desktop keep them; then each
-  // line wrapped at words.
-  let top = y;
-  for (const paragraph of l.c.caption.split("\n")) {
-    let line = "";
-    for (const word of paragraph.split(" ")) {
-      const tried = line ? line + " " + word : word;
-      if (line && ctx.measureText(tried).width > w) {
-        ctx.fillText(line, x, top + ascent);
-        top += lineHeight;
-        line = word;
-      } else {
-        line = tried;
-      }
-    }
-    if (line) ctx.fillText(line, x, top + ascent);
-    top += lineHeight;
-  }
-  ctx.restore();
 };

@@ -1,10 +1,13 @@
 "use strict";
 // Painting one container (a frame, or the form itself) on its canvas, from the list of
-// drawing operations the program makes of its shapes and lines: plain fills on whole device
-// pixels, round markers from small pictures cached at the canvas's resolution, slanted lines.
+// drawing operations the program makes of its windowless controls, in the order they stand
+// over one another: plain fills on whole device pixels, round markers from small pictures
+// cached at the canvas's resolution, slanted lines, labels.
 var Ondes = globalThis.Ondes || (globalThis.Ondes = {});
 
-Ondes.Op = {fill: 1, round: 2, line: 3};
+Ondes.Op = {fill: 1, round: 2, line: 3, text: 4};
+/// How many integers each operation takes, its code included.
+Ondes.Op.size = {1: 6, 2: 15, 3: 11, 4: 14};
 
 Ondes.Painter = class {
   constructor() {
@@ -23,7 +26,8 @@ Ondes.Painter = class {
 
   /// Paints a container whose corner is at (baseX, baseY) design pixels on the form, on a
   /// canvas whose corner is at (devX, devY) device pixels: first `under`, then the operations.
-  paint(ctx, layout, baseX, baseY, devX, devY, ops, under) {
+  /// `caption(i)`: the text the label of index i in the form shows.
+  paint(ctx, layout, baseX, baseY, devX, devY, ops, under, caption) {
     const k = layout.k;
     const fill = (x, y, w, h, rgb) => {
       if (w <= 0 || h <= 0) return;
@@ -77,6 +81,16 @@ Ondes.Painter = class {
           ctx.stroke();
           if (limited) ctx.restore();
           i += 11;
+          break;
+        }
+        case Ondes.Op.text: {
+          const limited = within(i + 10);
+          const x0 = Math.round((baseX + ops[i + 2]) * k) - devX, y0 = Math.round((baseY + ops[i + 3]) * k) - devY;
+          const x1 = Math.round((baseX + ops[i + 2] + ops[i + 4]) * k) - devX, y1 = Math.round((baseY + ops[i + 3] + ops[i + 5]) * k) - devY;
+          Ondes.drawLabel(ctx, caption ? caption(ops[i + 1]) : "", {x: x0, y: y0, w: x1 - x0, h: y1 - y0}, this.colour(ops[i + 6]),
+                          this.colour(ops[i + 7]), ops[i + 8], ops[i + 9] === 1, k);
+          if (limited) ctx.restore();
+          i += 14;
           break;
         }
         default:
@@ -150,6 +164,41 @@ Ondes.Painter = class {
     }
     return {canvas: canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas, margin: m};
   }
+};
+
+/// A label's text on a canvas in its box (device pixels), its background first: broken at its
+/// own line breaks, then wrapped at words within the box, each line's baseline its font's
+/// ascent below the line's top, as the desktop draws it; `k` device pixels to a design pixel.
+Ondes.drawLabel = function (ctx, text, box, back, fore, px, bold, k) {
+  ctx.save();
+  ctx.fillStyle = back;
+  ctx.fillRect(box.x, box.y, box.w, box.h);
+  ctx.beginPath();
+  ctx.rect(box.x, box.y, box.w, box.h);
+  ctx.clip();
+  ctx.font = (bold ? "bold " : "") + px * k + 'px "Liberation Sans"';
+  ctx.fillStyle = fore;
+  ctx.textBaseline = "alphabetic";
+  ctx.textAlign = "left";
+  const ascent = Math.round(ctx.measureText("").fontBoundingBoxAscent);
+  const lineHeight = Math.round(px * 1.149) * k;
+  let top = box.y;
+  for (const paragraph of text.split("\n")) {
+    let line = "";
+    for (const word of paragraph.split(" ")) {
+      const tried = line ? line + " " + word : word;
+      if (line && ctx.measureText(tried).width > box.w) {
+        ctx.fillText(line, box.x, top + ascent);
+        top += lineHeight;
+        line = word;
+      } else {
+        line = tried;
+      }
+    }
+    if (line) ctx.fillText(line, box.x, top + ascent);
+    top += lineHeight;
+  }
+  ctx.restore();
 };
 
 /// What lies under a frame's controls: its background, its etched border and its caption.
