@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data_table.h"
+#include "experiments/protocol/experiment_screen.h"
+#include "toolkit/toolkit.h"
+
 namespace ondes {
 
 std::string pictureName(const std::string& caption, double clock) {
@@ -32,6 +36,78 @@ const std::vector<ChronoChoice>& chronoChoices() {
         return c;
     }();
     return choices;
+}
+
+FrameMenu::FrameMenu(Toolkit& toolkit, Form& form, const FrameMenuOffers& offers)
+    : toolkit_(toolkit), form_(&form), serial_(form.serial()) {
+    const auto* screen = dynamic_cast<const ExperimentScreen*>(&form);
+    name_ = ondes::pictureName(form.caption(), screen ? screen->clock() : 0);
+    entries_.push_back({.text = "Copier l'image", .action = FrameAction::copyPicture, .shortcut = "Ctrl+C", .enabled = offers.copyPicture});
+    entries_.push_back({.text = "Enregistrer l'image\xE2\x80\xA6", .action = FrameAction::savePicture, .shortcut = "Ctrl+S"});
+    if (screen) {
+        const DataTable table = markerTable(*screen);
+        tab_ = tabText(table);
+        csv_ = csvText(table);
+        // The keys beside them are the screen's own, shown as a reminder.
+        entries_.push_back({.text = "Mesures", .action = FrameAction::measures, .shortcut = "M", .checkable = true,
+                            .checked = screen->measuresShown(), .separatorBefore = true});
+        FrameMenuEntry chrono{.text = "Chronophotographie", .action = FrameAction::chronophotograph};
+        const ExperimentScreen::Chronophotograph now = screen->chronophotograph();
+        const auto& choices = chronoChoices();
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            chrono.entries.push_back({.text = choices[i].text, .action = FrameAction::chronophotograph, .checkable = true,
+                                      .checked = choices[i].current(now.instants, now.interval), .choice = static_cast<int>(i)});
+        }
+        entries_.push_back(std::move(chrono));
+        entries_.push_back({.text = "Touches et souris", .action = FrameAction::help, .shortcut = "F1"});
+        entries_.push_back({.text = "Copier les donn\xC3\xA9" "es", .action = FrameAction::copyData, .enabled = offers.copyText,
+                            .separatorBefore = true});
+        entries_.push_back({.text = "Exporter les donn\xC3\xA9" "es\xE2\x80\xA6", .action = FrameAction::exportData});
+    }
+    if (offers.enlarging) {
+        // What F11 does; Ctrl + 0 for the designs' size from a step of Ctrl + plus.
+        bool first = true;
+        if (!offers.fitted) {
+            entries_.push_back({.text = "Agrandir pour le vid\xC3\xA9oprojecteur", .action = FrameAction::enlarge, .shortcut = "F11",
+                                .enabled = offers.canFit, .separatorBefore = true});
+            first = false;
+        }
+        if (offers.scale != 1) {
+            entries_.push_back({.text = "Taille normale", .action = FrameAction::normalSize, .shortcut = offers.fitted ? "F11" : "Ctrl+0",
+                                .separatorBefore = first});
+        }
+    }
+}
+
+const FrameMenuEntry* FrameMenu::entryFor(const std::string& shortcut) const {
+    for (const FrameMenuEntry& e : entries_) {
+        if (e.shortcut == shortcut) return &e;
+        for (const FrameMenuEntry& s : e.entries) {
+            if (s.shortcut == shortcut) return &s;
+        }
+    }
+    return nullptr;
+}
+
+void FrameMenu::choose(const FrameMenuEntry& entry) {
+    // The screen may have gone while the menu was open.
+    const auto loaded = std::find(toolkit_.loaded().begin(), toolkit_.loaded().end(), form_);
+    if (loaded == toolkit_.loaded().end() || form_->serial() != serial_) return;
+    auto* screen = dynamic_cast<ExperimentScreen*>(form_);
+    if (!screen || !entry.enabled) return;
+    switch (entry.action) {
+        case FrameAction::measures:
+            toolkit_.act(*screen, [screen, on = !entry.checked] { screen->setMeasuresShown(on); });
+            break;
+        case FrameAction::chronophotograph:
+            if (entry.choice >= 0 && static_cast<std::size_t>(entry.choice) < chronoChoices().size()) {
+                const ChronoChoice& c = chronoChoices()[static_cast<std::size_t>(entry.choice)];
+                toolkit_.act(*screen, [screen, c] { screen->setChronophotograph(c.instants, c.interval); });
+            }
+            break;
+        case FrameAction::help: toolkit_.act(*screen, [screen] { screen->showHelp(); }); break;
+        default: break;
+    }
 }
 
 }  // namespace ondes

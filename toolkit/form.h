@@ -57,6 +57,8 @@ public:
 
     bool loaded() const { return loaded_; }
     bool shown() const { return shown_; }
+    /// The number of the load that made it: a form is told from a later one at the same address.
+    std::uint64_t serial() const { return serial_; }
 
     /// Every control, in design order (later ones are drawn over earlier siblings).
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }

@@ -40,13 +40,14 @@ class Desktop:
         self.process = subprocess.Popen([DRIVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, text=True)
 
     def close(self):
+        self.process.stdin.close()
         if self.process.poll() is None:
-            self.process.stdin.close()
             try:
                 self.process.wait(20)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.process.stdout.close()
         self.runtime.cleanup()
 
     def send(self, command, **arguments):
@@ -189,7 +190,7 @@ class Web:
     def choose(self, path):
         for text in path:
             self.browser.mouse_click(*self.centre("[...document.querySelectorAll('.picture-menu button')].find((e) =>"
-                                                  " e.textContent.replace(/ ▸$/, '') === %s)" % json.dumps(text)))
+                                                  " e.textContent === %s)" % json.dumps(text)))
         # A picture is saved once the browser has made it.
         saved = self.js("new Promise((r) => { const start = performance.now(); const look = () =>"
                         " Ondes.saved.length || performance.now() - start > %d ? r(Ondes.saved.splice(0)) : setTimeout(look, 20);"
@@ -333,11 +334,13 @@ class Editions(unittest.TestCase):
     def setUpClass(cls):
         if not os.path.exists(os.path.join(PAGE, "index.html")):
             raise RuntimeError("no page at %s: build it with scripts/build-web" % PAGE)
-        cls.desktop, cls.web = Desktop(), Web()
+        cls.web = Web()
+        cls.desktop = None
 
     @classmethod
     def tearDownClass(cls):
-        cls.desktop.close()
+        if cls.desktop:
+            cls.desktop.close()
         cls.web.close()
 
     def both(self, method, *arguments):
@@ -394,8 +397,9 @@ class Editions(unittest.TestCase):
     def test_the_scenarios(self):
         for title, screen, actions in SCENARIOS:
             # Each on a program of its own: what a screen was left with stays behind.
-            self.desktop.close()
-            self.desktop = Desktop()
+            if self.desktop:
+                self.desktop.close()
+            type(self).desktop = Desktop()
             self.both("start", screen)
             self.compare()
             for n, action in enumerate(actions):

@@ -8,111 +8,102 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
-#include <utility>
-#include <vector>
+#include <map>
 
-#include "frontends/qt/export/data_file.h"
+#include "commands/frame_menu.h"
 #include "enlarging.h"
 #include "form_window.h"
 #include "frame_widget.h"
+#include "frontends/qt/export/data_file.h"
 #include "picture_actions.h"
-#include "commands/data_table.h"
-#include "experiments/protocol/experiment_screen.h"
-#include "commands/frame_menu.h"
 #include "toolkit/toolkit.h"
 
 namespace ondes::qt {
 
-void showFrameMenu(FrameWidget& frame, QPoint at) {
-    // The picture of the moment of the click: the animation goes on under the menu.
-    const FrameSnapshot seen = snapshotForUser(frame);
-    ExperimentScreen* s = frame.screen();
-    QMenu menu(&frame);
-    QAction* copy = menu.addAction(QStringLiteral("Copier l'image"));
-    copy->setShortcut(QKeySequence::Copy);
-    QAction* save = menu.addAction(QStringLiteral("Enregistrer l'image…"));
-    save->setShortcut(QKeySequence::Save);
-    QAction* measures = nullptr;
-    QAction* help = nullptr;
-    QAction* copyData = nullptr;
-    QAction* exportData = nullptr;
-    std::vector<std::pair<QAction*, std::pair<int, double>>> chronos;
-    if (s) {
-        menu.addSeparator();
-        const ExperimentScreen::Chronophotograph now = s->chronophotograph();
-        measures = menu.addAction(QStringLiteral("Mesures"));
-        measures->setCheckable(true);
-        measures->setChecked(s->measuresShown());
-        measures->setShortcut(QKeySequence(Qt::Key_M));  // shown beside it, as a reminder
-        QMenu* chrono = menu.addMenu(QStringLiteral("Chronophotographie"));
-        for (const ChronoChoice& c : chronoChoices()) {
-            QAction* a = chrono->addAction(QString::fromStdString(c.text));
-            a->setCheckable(true);
-            a->setChecked(c.current(now.instants, now.interval));
-            chronos.push_back({a, {c.instants, c.interval}});
-        }
-        help = menu.addAction(QStringLiteral("Touches et souris"));
-        help->setShortcut(QKeySequence(Qt::Key_F1));
-        menu.addSeparator();
-        copyData = menu.addAction(QStringLiteral("Copier les données"));
-        exportData = menu.addAction(QStringLiteral("Exporter les données…"));
-    }
-    // The whole program at the monitor's size, or back: what F11 does, Ctrl + 0 for the second.
+namespace {
+
+// What this front end offers besides the screen's own entries.
+FrameMenuOffers offersOf(FrameWidget& frame) {
     auto* window = dynamic_cast<FormWindow*>(frame.window());
     Enlarging* enlarging = window ? window->enlarging() : nullptr;
-    QAction* enlarge = nullptr;
-    QAction* normal = nullptr;
-    if (enlarging) {
-        menu.addSeparator();
-        if (!enlarging->fitted(*window)) {
-            enlarge = menu.addAction(QStringLiteral("Agrandir pour le vidéoprojecteur"));
-            enlarge->setShortcut(QKeySequence(Qt::Key_F11));
-            enlarge->setEnabled(Enlarging::fitFor(*window) > 1);  // a monitor no larger than the designs
-        }
-        if (enlarging->scale() != 1) {
-            normal = menu.addAction(QStringLiteral("Taille normale"));
-            normal->setShortcut(QKeySequence(enlarging->fitted(*window) ? Qt::Key_F11 : Qt::CTRL | Qt::Key_0));
-        }
-    }
-    const QPointer<FrameWidget> self(&frame);
-    const QPointer<FormWindow> shownIn(window);
-    QAction* chosen = menu.exec(at);
-    if (!self || frame.detached() || !chosen) return;  // the screen was closed under the menu
-    s = frame.screen();
-    Toolkit* tk = frame.toolkit();
-    if (chosen == copy) {
-        copyPicture(seen);
-    } else if (chosen == save) {
-        savePictureAs(&frame, seen);
-    } else if (chosen == enlarge && shownIn) {
-        enlarging->setScale(Enlarging::fitFor(*shownIn));
-    } else if (chosen == normal) {
-        enlarging->setScale(1);
-    } else if (!s || !tk) {
+    if (!enlarging) return {};
+    // A monitor no larger than the designs has nothing to enlarge to.
+    return {.enlarging = true, .fitted = enlarging->fitted(*window), .canFit = Enlarging::fitFor(*window) > 1,
+            .scale = enlarging->scale()};
+}
+
+using Chosen = std::map<const QAction*, const FrameMenuEntry*>;
+
+void add(QMenu& menu, const FrameMenuEntry& e, Chosen& chosen) {
+    if (e.separatorBefore) menu.addSeparator();
+    if (!e.entries.empty()) {
+        QMenu* sub = menu.addMenu(QString::fromStdString(e.text));
+        for (const FrameMenuEntry& s : e.entries) add(*sub, s, chosen);
         return;
-    } else if (chosen == measures) {
-        tk->act(*s, [s, on = chosen->isChecked()] { s->setMeasuresShown(on); });
-    } else if (chosen == help) {
-        tk->act(*s, [s] { s->showHelp(); });
-    } else if (chosen == copyData) {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(tabText(markerTable(*s))));
-    } else if (chosen == exportData) {
-        exportFrameData(frame);
-    } else {
-        for (const auto& [action, setting] : chronos) {
-            if (action != chosen) continue;
-            tk->act(*s, [s, setting] { s->setChronophotograph(setting.first, setting.second); });
-        }
+    }
+    QAction* a = menu.addAction(QString::fromStdString(e.text));
+    a->setCheckable(e.checkable);
+    a->setChecked(e.checked);
+    a->setEnabled(e.enabled);
+    if (!e.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(e.shortcut), QKeySequence::PortableText));
+    chosen[a] = &e;
+}
+
+// What the chosen entry asks: the screen's part in the core, this front end's here, with what
+// the menu took when it opened.
+void act(FrameWidget& frame, FrameMenu& menu, const FrameMenuEntry& e, const FrameSnapshot& seen) {
+    menu.choose(e);
+    auto* window = dynamic_cast<FormWindow*>(frame.window());
+    Enlarging* enlarging = window ? window->enlarging() : nullptr;
+    switch (e.action) {
+        case FrameAction::copyPicture: copyPicture(seen); break;
+        case FrameAction::savePicture: savePictureAs(&frame, seen); break;
+        case FrameAction::copyData: QGuiApplication::clipboard()->setText(QString::fromStdString(menu.dataText())); break;
+        case FrameAction::exportData: exportFrameData(frame, menu); break;
+        case FrameAction::enlarge:
+            if (enlarging) enlarging->setScale(Enlarging::fitFor(*window));
+            break;
+        case FrameAction::normalSize:
+            if (enlarging) enlarging->setScale(1);
+            break;
+        default: break;  // the screen's, done
     }
 }
 
-void exportFrameData(FrameWidget& frame) {
-    ExperimentScreen* s = frame.screen();
-    if (!s) return;
-    // The table is taken now, as the menu was chosen: the animation goes on under the dialog.
-    const std::string text = csvText(markerTable(*s));
+}  // namespace
+
+void showFrameMenu(FrameWidget& frame, QPoint at) {
+    Toolkit* tk = frame.toolkit();
+    auto* window = dynamic_cast<FormWindow*>(frame.window());
+    if (!tk || !window || !window->form()) return;
+    // What it offers and takes, and the picture, of the moment of the click: the animation
+    // goes on under the menu.
+    FrameMenu described(*tk, *window->form(), offersOf(frame));
+    const FrameSnapshot seen = snapshotForUser(frame, QString::fromStdString(described.pictureName()));
+    QMenu menu(&frame);
+    Chosen chosen;
+    for (const FrameMenuEntry& e : described.entries()) add(menu, e, chosen);
+    const QPointer<FrameWidget> self(&frame);
+    const QAction* picked = menu.exec(at);
+    if (!self || frame.detached() || !picked || !chosen.contains(picked)) return;  // the screen was closed under the menu
+    act(frame, described, *chosen.at(picked), seen);
+}
+
+void useFrameShortcut(FrameWidget& frame, const std::string& shortcut) {
+    Toolkit* tk = frame.toolkit();
+    auto* window = dynamic_cast<FormWindow*>(frame.window());
+    if (!tk || !window || !window->form() || frame.detached()) return;
+    FrameMenu described(*tk, *window->form(), offersOf(frame));
+    const FrameMenuEntry* e = described.entryFor(shortcut);
+    if (!e || !e->enabled) return;
+    act(frame, described, *e, snapshotForUser(frame, QString::fromStdString(described.pictureName())));
+}
+
+void exportFrameData(FrameWidget& frame, const FrameMenu& menu) {
+    // The table is the one the menu took: the animation goes on under the dialog.
+    const std::string text = menu.dataCsv();
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(pictureName(frame.window()->windowTitle(), s->clock()) + QStringLiteral(".csv"));
+                                  .filePath(QString::fromStdString(menu.pictureName()) + QStringLiteral(".csv"));
     const QPointer<FrameWidget> self(&frame);
     const QString path = QFileDialog::getSaveFileName(&frame, QStringLiteral("Exporter les données"), suggested,
                                                       QStringLiteral("Données CSV (*.csv)"));

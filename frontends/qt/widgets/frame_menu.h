@@ -1,12 +1,19 @@
 /** \file frame_menu.h
- *  \brief The context menu of a screen's frame of markers: its picture ("Copier l'image",
- *  "Enregistrer l'image…"), the instruments ("Mesures", the chronophotograph, the help), the
- *  data ("Copier les données", "Exporter les données…") and the enlarging for a projector
- *  ("Agrandir pour le vidéoprojecteur", "Taille normale"). The animation goes on meanwhile.
+ *  \brief The context menu of a screen's frame of markers, as the core describes it
+ *  (commands/frame_menu.h): its picture ("Copier l'image", "Enregistrer l'image…"), the
+ *  instruments ("Mesures", the chronophotograph, the help), the data ("Copier les données",
+ *  "Exporter les données…") and the enlarging for a projector ("Agrandir pour le
+ *  vidéoprojecteur", "Taille normale"), shown as a Qt menu. What it takes (the picture, the
+ *  table) is of the moment it opens; the animation goes on meanwhile.
  */
 #pragma once
 
 #include <QPoint>
+#include <string>
+
+namespace ondes {
+class FrameMenu;
+}
 
 namespace ondes::qt {
 
@@ -16,8 +23,11 @@ class FrameWidget;
 /// while it is open.
 void showFrameMenu(FrameWidget& frame, QPoint at);
 
-/// Asks where to write the markers' table as CSV, taken now, and writes it; says what went
-/// wrong in a message box.
-void exportFrameData(FrameWidget& frame);
+/// Does now what the menu's entry of that shortcut ("Ctrl+C", "Ctrl+S") does.
+void useFrameShortcut(FrameWidget& frame, const std::string& shortcut);
+
+/// Asks where to write the markers' table the menu took, as CSV, and writes it; says what
+/// went wrong in a message box.
+void exportFrameData(FrameWidget& frame, const FrameMenu& menu);
 
 }  // namespace ondes::qt

@@ -46,12 +46,8 @@ FrameWidget::FrameWidget(const Frame& frame, std::vector<const Control*> windowl
     holdsMarkers_ = std::any_of(windowless.begin(), windowless.end(), [](const Control* c) { return c->kind() == Kind::Shape; });
     if (holdsMarkers_) {
         // Ctrl+C and Ctrl+S anywhere in the screen's window, as its context menu offers.
-        auto* copy = new QShortcut(QKeySequence::Copy, this, [this] {
-            if (!detached_) copyPicture(snapshotForUser(*this));
-        });
-        auto* save = new QShortcut(QKeySequence::Save, this, [this] {
-            if (!detached_) savePictureAs(this, snapshotForUser(*this));
-        });
+        auto* copy = new QShortcut(QKeySequence::Copy, this, [this] { useFrameShortcut(*this, "Ctrl+C"); });
+        auto* save = new QShortcut(QKeySequence::Save, this, [this] { useFrameShortcut(*this, "Ctrl+S"); });
         copy->setContext(Qt::WindowShortcut);
         save->setContext(Qt::WindowShortcut);
     }

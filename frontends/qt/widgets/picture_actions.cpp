@@ -29,16 +29,12 @@ QString sizeText(QSize s) { return QStringLiteral("%1 × %2 pixels").arg(s.width
 
 }  // namespace
 
-FrameSnapshot snapshotForUser(QWidget& frame) {
-    double clock = 0;
-    if (auto* w = dynamic_cast<FormWindow*>(frame.window()); w && w->form()) {
-        if (auto* screen = dynamic_cast<const ExperimentScreen*>(w->form())) clock = screen->clock();
-    }
+FrameSnapshot snapshotForUser(QWidget& frame, const QString& name) {
     const QSize design = designSizeOf(frame);
     QSize display = design;
     if (const QScreen* s = frame.screen()) display = s->geometry().size() * s->devicePixelRatio();
     const std::vector<QSize> sizes = pictureSizes(design, display);
-    return takeSnapshot(frame, pictureName(frame.window()->windowTitle(), clock), sizes);
+    return takeSnapshot(frame, name, sizes);
 }
 
 void copyPicture(const FrameSnapshot& snapshot) { QGuiApplication::clipboard()->setImage(snapshot.images.front()); }

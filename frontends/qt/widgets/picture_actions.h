@@ -15,9 +15,9 @@ class QWidget;
 
 namespace ondes::qt {
 
-/// The frame's picture now, at the sizes the save dialog offers, named after the screen's
-/// caption and clock.
-FrameSnapshot snapshotForUser(QWidget& frame);
+/// The frame's picture now, at the sizes the save dialog offers, under `name` (the screen's
+/// caption and clock then, as the frame's menu names it).
+FrameSnapshot snapshotForUser(QWidget& frame, const QString& name);
 
 /// Puts the picture, at the frame's size, on the clipboard.
 void copyPicture(const FrameSnapshot& snapshot);

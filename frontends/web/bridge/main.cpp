@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "experiments/forms.h"
 #include "frontends/web/compositor/paint_list.h"
 #include "scene.h"
-#include "commands/data_table.h"
 #include "experiments/protocol/experiment_screen.h"
 #include "commands/frame_menu.h"
 #include "render/pixel_rules.h"
@@ -221,39 +221,88 @@ EMSCRIPTEN_KEEPALIVE void ondes_tick(double now) {
 
 EMSCRIPTEN_KEEPALIVE int ondes_running() { return program && program->toolkit.anyTimerEnabled(); }
 
-// ---- The measuring instruments of an experiment screen, as its frame's menu offers them ----
+// ---- The menu of a frame of markers, as the core describes it (commands/frame_menu.h) ----
 
 namespace {
-ondes::ExperimentScreen* screen(int id) { return dynamic_cast<ondes::ExperimentScreen*>(form(id)); }
+
+std::unique_ptr<ondes::FrameMenu> menu;  // the one open
+
+void quoted(std::string& out, const std::string& s) {
+    out += '"';
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void entries(std::string& out, const std::vector<ondes::FrameMenuEntry>& all) {
+    out += '[';
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const ondes::FrameMenuEntry& e = all[i];
+        if (i) out += ',';
+        out += "{\"text\":";
+        quoted(out, e.text);
+        out += ",\"action\":" + std::to_string(static_cast<int>(e.action)) + ",\"shortcut\":";
+        quoted(out, e.shortcut);
+        out += std::string(",\"checkable\":") + (e.checkable ? "true" : "false") + ",\"checked\":" + (e.checked ? "true" : "false") +
+               ",\"enabled\":" + (e.enabled ? "true" : "false") + ",\"separator\":" + (e.separatorBefore ? "true" : "false") +
+               ",\"entries\":";
+        entries(out, e.entries);
+        out += '}';
+    }
+    out += ']';
+}
+
 }  // namespace
 
-/// Whether the screen's measures show; -1 for a form that has none.
-EMSCRIPTEN_KEEPALIVE int ondes_measures(int id) {
-    auto* s = screen(id);
-    return s ? (s->measuresShown() ? 1 : 0) : -1;
+/// Opens the menu of the form's frame of markers, as it is now: what it offers and what it
+/// takes. `copyPicture`, `copyText`: the page's clipboard takes them. As JSON: the name its
+/// files are saved under and its entries, each {text, action, shortcut, checkable, checked,
+/// enabled, separator, entries}; null for no such form.
+EMSCRIPTEN_KEEPALIVE const char* ondes_menu_open(int id, int copyPicture, int copyText) {
+    menu.reset();
+    ondes::Form* f = form(id);
+    if (!f) return "null";
+    menu = std::make_unique<ondes::FrameMenu>(program->toolkit, *f,
+                                              ondes::FrameMenuOffers{.copyPicture = copyPicture != 0, .copyText = copyText != 0});
+    text = "{\"name\":";
+    quoted(text, menu->pictureName());
+    text += ",\"entries\":";
+    entries(text, menu->entries());
+    text += '}';
+    return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void ondes_set_measures(int id, int on) {
-    if (auto* s = screen(id)) program->toolkit.act(*s, [s, on] { s->setMeasuresShown(on != 0); });
+/// Chooses the open menu's entry `index` (in its submenu `sub`, or -1): the screen's part is
+/// done as an event. Its action's number, for the page's own part; -1 for no such entry.
+EMSCRIPTEN_KEEPALIVE int ondes_menu_choose(int index, int sub) {
+    if (!menu || index < 0 || static_cast<std::size_t>(index) >= menu->entries().size()) return -1;
+    const ondes::FrameMenuEntry* e = &menu->entries()[static_cast<std::size_t>(index)];
+    if (sub >= 0) {
+        if (static_cast<std::size_t>(sub) >= e->entries.size()) return -1;
+        e = &e->entries[static_cast<std::size_t>(sub)];
+    }
+    if (!e->enabled) return -1;
+    menu->choose(*e);
+    return static_cast<int>(e->action);
 }
 
-/// The help on the instruments' keys and mouse.
+/// The help on the instruments' keys and mouse names the long press on a touch screen.
 EMSCRIPTEN_KEEPALIVE void ondes_set_touch_screen(int on) { ondes::Instruments::setTouchScreen(on != 0); }
 
-EMSCRIPTEN_KEEPALIVE void ondes_show_help(int id) {
-    if (auto* s = screen(id)) program->toolkit.act(*s, [s] { s->showHelp(); });
-}
-
-/// The chronophotograph: instants (0: none) and seconds between them.
-EMSCRIPTEN_KEEPALIVE void ondes_set_chronophotograph(int id, int instants, double interval) {
-    if (auto* s = screen(id)) program->toolkit.act(*s, [s, instants, interval] { s->setChronophotograph(instants, interval); });
-}
-
-
-/// The markers' table now, as CSV for a spreadsheet (1) or as tab-separated text (0).
-EMSCRIPTEN_KEEPALIVE const char* ondes_data(int id, int csv) {
-    auto* s = screen(id);
-    text = !s ? std::string() : csv ? ondes::csvText(ondes::markerTable(*s)) : ondes::tabText(ondes::markerTable(*s));
+/// What the open menu took: the markers' table as CSV for a spreadsheet (1) or as
+/// tab-separated text (0).
+EMSCRIPTEN_KEEPALIVE const char* ondes_menu_data(int csv) {
+    text = !menu ? std::string() : csv ? menu->dataCsv() : menu->dataText();
     return text.c_str();
 }
 
@@ -261,28 +310,6 @@ EMSCRIPTEN_KEEPALIVE const char* ondes_data(int id, int csv) {
 EMSCRIPTEN_KEEPALIVE const char* ondes_picture_name(const char* caption, double clock) {
     text = ondes::pictureName(caption, clock);
     return text.c_str();
-}
-
-/// The chronophotograph's choices, in the menu's order: how many, then each one's instants,
-/// interval and text, and whether it is the screen's setting now.
-EMSCRIPTEN_KEEPALIVE int ondes_chrono_choices() { return static_cast<int>(ondes::chronoChoices().size()); }
-
-namespace {
-const ondes::ChronoChoice* chronoChoice(int i) {
-    const auto& all = ondes::chronoChoices();
-    return i >= 0 && static_cast<std::size_t>(i) < all.size() ? &all[static_cast<std::size_t>(i)] : nullptr;
-}
-}  // namespace
-
-EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_instants(int i) { return chronoChoice(i) ? chronoChoice(i)->instants : 0; }
-
-EMSCRIPTEN_KEEPALIVE double ondes_chrono_choice_interval(int i) { return chronoChoice(i) ? chronoChoice(i)->interval : 0; }
-
-EMSCRIPTEN_KEEPALIVE const char* ondes_chrono_choice_text(int i) { return chronoChoice(i) ? chronoChoice(i)->text.c_str() : ""; }
-
-EMSCRIPTEN_KEEPALIVE int ondes_chrono_choice_current(int id, int i) {
-    auto* s = screen(id);
-    return s && chronoChoice(i) && chronoChoice(i)->current(s->chronophotograph().instants, s->chronophotograph().interval) ? 1 : 0;
 }
 
 /// The simulation clock of an experiment screen, which names its pictures; 0 for any other form.

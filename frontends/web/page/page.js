@@ -33,13 +33,12 @@ Ondes.Page = class {
     // presenter's remote.
     document.addEventListener("keydown", (ev) => {
       if (!this.view || ev.defaultPrevented) return;
-      // Ctrl+C and Ctrl+S: the picture of the screen's frame of markers, as on the desktop.
+      // Ctrl+C and Ctrl+S: what their entries of the frame's menu do, as on the desktop.
       if ((ev.ctrlKey || ev.metaKey) && !ev.altKey && (ev.key === "c" || ev.key === "s")) {
         const frame = [...this.view.controls.values()].find((e) => e.c.kind === "frame" && e.c.markers);
         if (!frame || (ev.key === "c" && String(getSelection()))) return;
         ev.preventDefault();
-        if (ev.key === "c") Ondes.pictureMenu.copy(this, this.view, frame);
-        else Ondes.pictureMenu.save(this, this.view, frame);
+        Ondes.pictureMenu.shortcut(this, this.view, frame, ev.key === "c" ? "Ctrl+C" : "Ctrl+S");
         return;
       }
       if (ev.ctrlKey || ev.altKey || ev.metaKey) return;

@@ -1,7 +1,9 @@
 "use strict";
-// A right click, or a long press of a finger or pen, on a frame of markers: "Copier l'image"
-// (the Clipboard API, where the browser allows it) and "Enregistrer l'image…" (a PNG named as
-// the desktop names it); Ctrl+C and Ctrl+S do the same. The animation goes on meanwhile.
+// A right click, or a long press of a finger or pen, on a frame of markers: its menu as the
+// program describes it (commands/frame_menu.h), the page doing what only it can: "Copier
+// l'image" (the Clipboard API, where the browser allows it), "Enregistrer l'image…" (a PNG
+// named as the desktop names it), the data copied or saved; Ctrl+C and Ctrl+S do as their
+// entries. What they take is of the moment the menu opened; the animation goes on meanwhile.
 var Ondes = window.Ondes || (window.Ondes = {});
 
 /// Hands a file to the browser's downloads.
@@ -59,53 +61,89 @@ Ondes.pictureMenu = {
     return !!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem);
   },
 
-  /// The frame's picture on the clipboard, where the browser allows it; taken now, so that it
-  /// is of this moment.
-  copy(page, view, frame) {
-    if (!this.canCopy()) return;
-    const canvas = view.picture(frame.c.i);
-    const blob = new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
-    navigator.clipboard.write([new ClipboardItem({"image/png": blob})]).catch(() => {});
+  canCopyText() {
+    return !!(navigator.clipboard && navigator.clipboard.writeText);
   },
 
-  /// The frame's picture as a PNG download, named after the screen and its clock now.
-  save(page, view, frame) {
-    const name = Ondes.pictureName(view.d.caption, page.m._ondes_clock(view.id));
-    view.picture(frame.c.i).toBlob((blob) => Ondes.download(blob, name + ".png"), "image/png");
+  /// The frame's menu as the program describes it now, and the frame's picture of this
+  /// moment: what its entries take, however late one is chosen.
+  take(page, view, frame) {
+    const m = page.m;
+    const taken = JSON.parse(m.UTF8ToString(m._ondes_menu_open(view.id, this.canCopy() ? 1 : 0, this.canCopyText() ? 1 : 0)));
+    taken.picture = view.picture(frame.c.i);
+    return taken;
   },
 
-  /// The chronophotograph's choices, as the program lists them.
-  chronophotograph(page, view, x, y) {
-    const m = page.m, choices = [];
-    for (let i = 0, n = m._ondes_chrono_choices(); i < n; i++) {
-      const k = m._ondes_chrono_choice_instants(i), dt = m._ondes_chrono_choice_interval(i);
-      choices.push({
-        text: m.UTF8ToString(m._ondes_chrono_choice_text(i)),
-        checked: m._ondes_chrono_choice_current(view.id, i) === 1,
-        action: () => page.event(() => m._ondes_set_chronophotograph(view.id, k, dt)),
-      });
+  /// The entry `index` (of the submenu `sub`, or -1) of a menu taken: the program does the
+  /// screen's part, the page its own with what the menu took.
+  choose(page, taken, index, sub) {
+    const m = page.m;
+    let action = -1;
+    page.event(() => { action = m._ondes_menu_choose(index, sub); });
+    const data = (csv) => m.UTF8ToString(m._ondes_menu_data(csv));
+    switch (action) {
+      case Ondes.pictureMenu.actions.copyPicture: {
+        const blob = new Promise((resolve) => taken.picture.toBlob(resolve, "image/png"));
+        navigator.clipboard.write([new ClipboardItem({"image/png": blob})]).catch(() => {});
+        break;
+      }
+      case Ondes.pictureMenu.actions.savePicture:
+        taken.picture.toBlob((blob) => Ondes.download(blob, taken.name + ".png"), "image/png");
+        break;
+      case Ondes.pictureMenu.actions.copyData:
+        navigator.clipboard.writeText(data(0)).catch(() => {});
+        break;
+      case Ondes.pictureMenu.actions.exportData:
+        // With the byte order mark a spreadsheet needs to read it as UTF-8, as the desktop
+        // writes it: decoding the program's text into a string drops it.
+        Ondes.download(new Blob(["\ufeff" + data(1)], {type: "text/csv;charset=utf-8"}), taken.name + ".csv");
+        break;
     }
-    this.list(x, y, choices);
   },
 
-  /// A menu of checkable choices at (x, y).
-  list(x, y, choices) {
+  /// What the menu's entry of that key ("Ctrl+C", "Ctrl+S") does, now. False for none.
+  shortcut(page, view, frame, key) {
+    const taken = this.take(page, view, frame), index = taken.entries.findIndex((e) => e.shortcut === key);
+    if (index < 0 || !taken.entries[index].enabled) return false;
+    this.choose(page, taken, index, -1);
+    return true;
+  },
+
+  /// The actions' numbers, as the program has them (commands/frame_menu.h).
+  actions: {copyPicture: 0, savePicture: 1, measures: 2, chronophotograph: 3, help: 4, copyData: 5, exportData: 6},
+
+  /// A menu of `entries` at (x, y): those of the menu taken, or of its entry `parent`.
+  list(page, taken, entries, parent, x, y) {
     this.close();
     const menu = document.createElement("div");
     menu.className = "picture-menu";
     menu.setAttribute("role", "menu");
-    for (const choice of choices) {
+    entries.forEach((e, i) => {
+      if (e.separator) menu.appendChild(document.createElement("hr"));
       const b = document.createElement("button");
       b.type = "button";
-      b.setAttribute("role", "menuitemradio");
-      b.setAttribute("aria-checked", String(choice.checked));
-      b.textContent = choice.text;
+      b.setAttribute("role", e.checkable ? (parent < 0 ? "menuitemcheckbox" : "menuitemradio") : "menuitem");
+      if (e.checkable) b.setAttribute("aria-checked", String(e.checked));
+      if (e.shortcut) {
+        b.dataset.shortcut = e.shortcut;
+        b.setAttribute("aria-keyshortcuts", e.shortcut.replace("Ctrl", "Control"));
+      }
+      b.textContent = e.text;
+      b.disabled = !e.enabled;
+      if (e.entries.length) {
+        b.classList.add("submenu");
+        b.setAttribute("aria-haspopup", "menu");
+      }
       b.addEventListener("click", () => {
+        if (e.entries.length) {
+          this.list(page, taken, e.entries, i, x, y);
+          return;
+        }
         this.close();
-        choice.action();
+        this.choose(page, taken, parent < 0 ? i : parent, parent < 0 ? -1 : i);
       });
       menu.appendChild(b);
-    }
+    });
     this.place(menu, x, y);
   },
 
@@ -152,47 +190,7 @@ Ondes.pictureMenu = {
   },
 
   show(page, view, frame, x, y) {
-    this.close();
-    const menu = document.createElement("div");
-    menu.className = "picture-menu";
-    menu.setAttribute("role", "menu");
-    const item = (text, action, enabled) => {
-      const b = document.createElement("button");
-      b.type = "button";
-      b.setAttribute("role", "menuitem");
-      b.textContent = text;
-      b.disabled = !enabled;
-      b.addEventListener("click", () => {
-        this.close();
-        action();
-      });
-      menu.appendChild(b);
-      return b;
-    };
-    const canCopy = this.canCopy();
-    item("Copier l'image", () => this.copy(page, view, frame), canCopy);
-    item("Enregistrer l'image…", () => this.save(page, view, frame), true);
-    const m = page.m, shown = m._ondes_measures(view.id);
-    if (shown >= 0) {
-      // The screen's instruments, as the desktop's menu of the frame offers them.
-      menu.appendChild(document.createElement("hr"));
-      const measures = item("Mesures", () => page.event(() => m._ondes_set_measures(view.id, shown ? 0 : 1)), true);
-      measures.setAttribute("role", "menuitemcheckbox");
-      measures.setAttribute("aria-checked", String(shown === 1));
-      const chronophotograph = item("Chronophotographie", () => this.chronophotograph(page, view, x, y), true);
-      chronophotograph.setAttribute("aria-haspopup", "menu");
-      item("Touches et souris", () => page.event(() => m._ondes_show_help(view.id)), true);
-      menu.appendChild(document.createElement("hr"));
-      const data = (csv) => m.UTF8ToString(m._ondes_data(view.id, csv));
-      item("Copier les données", () => navigator.clipboard && navigator.clipboard.writeText(data(0)).catch(() => {}),
-           !!(navigator.clipboard && navigator.clipboard.writeText));
-      item("Exporter les données…", () => {
-        const name = Ondes.pictureName(view.d.caption, m._ondes_clock(view.id)) + ".csv";
-        // With the byte order mark a spreadsheet needs to read it as UTF-8, as the desktop
-        // writes it: decoding the program's text into a string drops it.
-        Ondes.download(new Blob(["\ufeff" + data(1)], {type: "text/csv;charset=utf-8"}), name);
-      }, true);
-    }
-    this.place(menu, x, y);
+    const taken = this.take(page, view, frame);
+    this.list(page, taken, taken.entries, -1, x, y);
   },
 };
