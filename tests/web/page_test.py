@@ -5,7 +5,7 @@ and three pages animating side by side for a while.
 ONDES_WEB_PAGE: the built page's folder; ONDES_BIN: the desktop program, for its pictures;
 ONDES_WEB_ENGINE: chromium (the default), firefox or webkit. What an engine's protocol cannot
 do (touch, downloads, memory, every request) is skipped on it, saying so.
-Run one group: page_test.py Tour (or Pictures, Clock, Input, Memory, Soak).
+Run one group: page_test.py Tour (or Pictures, Clock, Input, Enlarged, Memory, Soak).
 """
 import json
 import math
@@ -1132,6 +1132,103 @@ class Input(PageTest):
         time.sleep(0.6)
         b.mouse_click(x, y)
         self.assertEqual(self.fresh()[4], ["Option1"])
+        self.assert_clean()
+
+
+class Enlarged(PageTest):
+    """A tab made larger while the page is open, to 1.8 and 2 design pixels a pixel, with the
+    painting worker and with the page painting itself: the frame shows what it shows when the
+    page opens at that size (round markers' pictures made again at it, not laid at the old
+    one); a cursor dragged and the speed bar's trough pressed either side of its thumb work
+    in the design's units there."""
+
+    SIZES = ((1440, 1080, 1.8), (1600, 1200, 2))
+
+    def tearDown(self):
+        self.browser.resize(800, 600, 1)
+
+    def cases(self):
+        return [(query, w, h, k) for query in ("", "peinture=page") for w, h, k in self.SIZES]
+
+    def open_then_enlarge(self, screen, query, w, h, k):
+        b = self.browser
+        b.resize(800, 600, 1)
+        self.open(screen, query)
+        self.assertEqual(self.state()["scale"], 1)
+        self.steps(screen)
+        b.resize(w, h, 1)
+        self.wait_for(lambda: abs(self.state()["scale"] - k) < 1e-9, "scale %g" % k)
+        self.next_frame()
+        # Steps at the new size: a repaint of the parts that changed, in memory where it can.
+        self.steps(screen)
+        self.next_frame()
+
+    def steps(self, screen):
+        self.browser.evaluate("Ondes.testing.paint(); for (let i = 0; i < 5; ++i) { Ondes.testing.click(%s);"
+                              " Ondes.testing.paint(); } 0" % json.dumps(step_button(screen)))
+
+    def frame(self, name="Frame1"):
+        """The frame as the browser shows it."""
+        b = self.browser
+        box = b.evaluate("(() => { const v = Ondes.page.view, l = v.layout, e = v.find(%s), r = l.ratio;"
+                         " return [(l.originX + e.device.x) / r, (l.originY + e.device.y) / r, e.device.w / r, e.device.h / r]; })()"
+                         % json.dumps(name))
+        return b.shown(*box)
+
+    def test_round_markers_drawn_again_at_the_new_size(self):
+        from PIL import ImageChops
+        b = self.browser
+        for query, w, h, k in self.cases():
+          with self.subTest(k=k, painted="by the page" if query else "by the worker"):
+            self.open_then_enlarge("sup_ondes", query, w, h, k)
+            self.assertEqual(b.evaluate("!!Ondes.page.painting"), not query)
+            enlarged = self.frame()
+            self.open("sup_ondes", query)  # at that size from the start
+            self.steps("sup_ondes")
+            self.steps("sup_ondes")
+            self.next_frame()
+            opened = self.frame()
+            self.assertEqual(enlarged.size, (round(784 * k), round(409 * k)))
+            self.assertIsNone(ImageChops.difference(enlarged, opened).getbbox())
+        self.assert_clean()
+
+    def test_a_cursor_dragged_and_the_trough_pressed(self):
+        b = self.browser
+        twips_per_cm = 1440 / 2.54
+
+        def distance():
+            text = b.evaluate("[...document.querySelectorAll('#stage .label')].map((e) => e.textContent)"
+                              ".find((t) => t.includes('Δx')) || ''")
+            found = re.search(r"Δx = (\d+),(\d\d) cm", text)
+            self.assertIsNotNone(found, "no Δx shown in " + repr(text))
+            return float(found.group(1) + "." + found.group(2))
+
+        for query, w, h, k in self.cases():
+          with self.subTest(k=k, painted="by the page" if query else "by the worker"):
+            self.open_then_enlarge("Form1", query, w, h, k)
+            b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+            before = distance()
+            # The first cursor, taken by the mouse 90 pixels of the tab to the right.
+            frame = b.evaluate("(() => { const e = Ondes.page.view.find('Frame1'), r = e.el.getBoundingClientRect();"
+                               " return [r.left, r.top, r.height, e.box[2]]; })()")
+            x = frame[0] + 0.3 * frame[3] * k + k / 2
+            y = frame[1] + frame[2] / 2
+            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+            b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
+            for n in range(1, 10):
+                b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + 10 * n, "y": y, "button": "left", "buttons": 1})
+            b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x + 90, "y": y, "button": "left", "clickCount": 1})
+            self.assertAlmostEqual(distance(), before - 90 * 15 / k / twips_per_cm, delta=0.006)
+            # The speed bar's trough, beside the thumb on either side: its large change, 4.
+            speed = lambda: b.evaluate("Ondes.page.view.find('HScroll1').value")  # noqa: E731
+            for side, change in ((1, 4), (-1, -4), (-1, -4)):
+                track, low, high = b.evaluate("(() => { const e = Ondes.page.view.find('HScroll1'), r = e.input.getBoundingClientRect();"
+                                              " return [[r.left, r.top, r.width, r.height], e.c.min, e.c.max]; })()")
+                v, thumb = speed(), track[3]
+                left = track[0] + (v - low) / (high - low) * (track[2] - thumb)
+                at = left + thumb + 3 * k if side > 0 else left - 3 * k
+                b.mouse_click(at, track[1] + track[3] / 2)
+                self.assertEqual(speed(), v + change)
         self.assert_clean()
 
 
