@@ -3,11 +3,13 @@
 on disk to its first picture, the main thread's time per frame on the busiest screen at the
 designed speed and at the maximum, the page's size, and the JavaScript heap at its peak.
 
-Usage: web_bench.py [PAGE_DIR] [--against OTHER_PAGE_DIR] [--rounds N]   (default build-web/page)
+Usage: web_bench.py [PAGE_DIR] [--against OTHER_PAGE_DIR] [--rounds N] [--query Q]   (default build-web/page)
 
 With --against, the per-frame figures are taken in N rounds (3 by default), each running the
 page then the other one in the same browser, so that both see the same load on a shared
 machine; each figure is then the median of the rounds' means, and every round is printed.
+With --query, both pages open with that query (peinture=page: a browser without the painting
+worker, whose page paints its frames itself).
 """
 import argparse
 import gzip
@@ -23,9 +25,11 @@ parser = argparse.ArgumentParser()
 parser.add_argument("page", nargs="?", default="build-web/page")
 parser.add_argument("--against")
 parser.add_argument("--rounds", type=int, default=3)
+parser.add_argument("--query", default="")
 ARGS = parser.parse_args()
 PAGE = os.path.abspath(ARGS.page)
-URL = "file://" + PAGE + "/index.html"
+QUERY = "?" + ARGS.query if ARGS.query else ""
+URL = "file://" + PAGE + "/index.html" + QUERY
 
 
 def metrics(b):
@@ -85,17 +89,20 @@ def sizes():
 
 def interleaved(b):
     """The page's work per frame beside the other page's, round after round."""
-    other = "file://" + os.path.abspath(ARGS.against) + "/index.html"
+    other = "file://" + os.path.abspath(ARGS.against) + "/index.html" + QUERY
     print("\n## Interleaved with %s (load average %.1f at the start)\n" % (ARGS.against, os.getloadavg()[0]))
-    print("| sup_ondes at | round | this page: mean, median | the other: mean, median |\n|---|---|---|---|")
+    print("| sup_ondes at | round | this page: mean, median; main thread busy | the other: mean, median; main thread busy |\n|---|---|---|---|")
     for label, speed in (("designed speed, 4", 4), ("maximum, 50", 50)):
         ours, theirs = [], []
         for r in range(ARGS.rounds):
             f, g = frames(b, speed), frames(b, speed, url=other)
-            ours.append(f["mean"])
-            theirs.append(g["mean"])
-            print("| %s | %d | %.3f ms, %.3f ms | %.3f ms, %.3f ms |" % (label, r + 1, f["mean"], f["median"], g["mean"], g["median"]))
-        print("| %s | median of the means | %.3f ms | %.3f ms |" % (label, statistics.median(ours), statistics.median(theirs)))
+            ours.append(f)
+            theirs.append(g)
+            print("| %s | %d | %.3f ms, %.3f ms; %.3f ms | %.3f ms, %.3f ms; %.3f ms |"
+                  % (label, r + 1, f["mean"], f["median"], f["busy"], g["mean"], g["median"], g["busy"]))
+        print("| %s | median of the means | %.3f ms; %.3f ms | %.3f ms; %.3f ms |"
+              % (label, statistics.median(f["mean"] for f in ours), statistics.median(f["busy"] for f in ours),
+                 statistics.median(g["mean"] for g in theirs), statistics.median(g["busy"] for g in theirs)))
     print("\nLoad average at the end: %.1f" % os.getloadavg()[0])
 
 

@@ -354,6 +354,7 @@ class Editions(unittest.TestCase):
             self.both("bar", what, *arguments)
         elif what == "menu":
             desktop, web = self.both("menu", *arguments)
+            self.opened = arguments[0]  # what it shows now is what its entries take
             # The page offers what the desktop offers but its enlarging.
             self.assertEqual([e for e in desktop if e not in ("Agrandir pour le vidéoprojecteur", "Taille normale")], web)
         elif what == "choose":
@@ -361,8 +362,7 @@ class Editions(unittest.TestCase):
             self.assertEqual(desktop is None, web is None, "one edition saved a picture and the other not")
             if desktop:
                 self.assertEqual(desktop[0], web[0], "the names the picture is saved under")
-                self.assertIsNone(picture_fault(desktop[1], web[1], {"rounds": [], "lines": [], "labels": []}),
-                                  "the saved pictures")
+                self.assertIsNone(picture_fault(desktop[1], web[1], self.taken), "the saved pictures")
         elif what == "mark":
             x, y = self.desktop.where(particle=arguments[0])
             self.press("Frame1", x, y, [])
@@ -382,6 +382,9 @@ class Editions(unittest.TestCase):
 
     def compare(self):
         desktop, web = self.both("look")
+        if getattr(self, "opened", None):
+            self.taken = desktop["frames"][self.opened]
+            self.opened = None
         texts = {}
         for k in sorted(set(desktop["labels"]) | set(web["labels"]), key=int):
             shown = [side["labels"].get(k, {}).get("text") for side in (desktop, web)]

@@ -66,8 +66,10 @@ Ondes.pictureMenu = {
   },
 
   /// The frame's menu as the program describes it now, and the frame's picture of this
-  /// moment: what its entries take, however late one is chosen.
+  /// moment: what its entries take, however late one is chosen. The program holds one menu
+  /// at a time: a menu still open goes.
   take(page, view, frame) {
+    this.close();
     const m = page.m;
     const taken = JSON.parse(m.UTF8ToString(m._ondes_menu_open(view.id, this.canCopy() ? 1 : 0, this.canCopyText() ? 1 : 0)));
     taken.picture = view.picture(frame.c.i);
