@@ -22,7 +22,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-from browser import Browser  # noqa: E402
+from browser import Chromium  # noqa: E402
 
 PAGE = os.path.abspath(os.environ.get("ONDES_WEB_PAGE", "build-web/page"))
 DRIVER = os.environ.get("ONDES_DESKTOP_EDITION", "build/tests/desktop_edition")
@@ -105,7 +105,7 @@ class Web:
     gives it through the protocol."""
 
     def __init__(self):
-        self.browser = Browser(800, 600, 1)
+        self.browser = Chromium(800, 600, 1)
         self.time = 0
 
     def close(self):
