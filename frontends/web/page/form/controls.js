@@ -410,7 +410,9 @@ Ondes.FormView = class {
         continue;
       }
       // Asked for once per canvas: the call costs microseconds a frame, even for the same context.
-      const ctx = k.ctx || (k.ctx = k.canvas.getContext("2d"));
+      // A frame's canvas takes pixels made in memory and the canvas's own drawing in turn, so
+      // it blends as the blending measured for the memory (Ondes.Raster.contextOptions).
+      const ctx = k.ctx || (k.ctx = k.canvas.getContext("2d", e ? Ondes.Raster.contextOptions : {}));
       if (e && !k.whole && !k.canvasOnly) {
         if (this.paintInMemory(k, e, ctx)) continue;
         // Not here: the canvas paints all of it once, then what changed, as the program says.

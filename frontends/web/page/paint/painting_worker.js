@@ -46,7 +46,7 @@ Ondes.PaintingWorker = class {
         if (!c) return null;
         c.canvas.width = c.w = d.w;
         c.canvas.height = c.h = d.h;
-        c.ctx = c.ctx || c.canvas.getContext("2d", Ondes.PaintingWorker.contextOptions);
+        c.ctx = c.ctx || c.canvas.getContext("2d", Ondes.Raster.contextOptions);
         c.k = d.k;
         c.image = null;
         const at = m._raster_begin(c.id, d.w, d.h, d.baseX, d.baseY, d.devX, d.devY, d.k);
@@ -81,14 +81,6 @@ Ondes.PaintingWorker = class {
     return this.raster.repaint(m, c.calls, this.painter, c.k, c.ctx, c, c.w, c.h);
   }
 };
-
-// WebKit (Safari, every iPad browser) fails an assertion in its worker thread after a few
-// seconds of putImageData on a canvas it draws with the GPU, and the page's process dies with
-// it; a canvas kept in memory (willReadFrequently) does not, with the same pixels. Elsewhere
-// that hint would take the GPU from the canvas for nothing, so only WebKit is asked: Blink's
-// agents name Chrome beside AppleWebKit.
-Ondes.PaintingWorker.contextOptions = typeof navigator !== "undefined" && /AppleWebKit/.test(navigator.userAgent) &&
-                                      !/Chrome\//.test(navigator.userAgent) ? {willReadFrequently: true} : {};
 
 if (typeof document === "undefined" && typeof createRaster === "function") {
   // Messages wait for the program; the first one the page gets says whether it may paint here.

@@ -120,3 +120,13 @@ Ondes.Raster = class {
     return p;
   }
 };
+
+// How a canvas that takes the pixels made in memory is asked for. WebKit (Safari, every iPad
+// browser) draws a canvas it keeps on the GPU with a blending of its own: a marker's coloured
+// rim lands a unit off the one measured above, on canvases kept in memory. It also fails an
+// assertion in its worker thread after a few seconds of putImageData on such a canvas, and the
+// page's process dies with it. A canvas kept in memory (willReadFrequently) does neither.
+// Elsewhere that hint would take the GPU from the canvas for nothing, so only WebKit is asked:
+// Blink's agents name Chrome beside AppleWebKit.
+Ondes.Raster.contextOptions = typeof navigator !== "undefined" && /AppleWebKit/.test(navigator.userAgent) &&
+                              !/Chrome\//.test(navigator.userAgent) ? {willReadFrequently: true} : {};
