@@ -1284,6 +1284,48 @@ class Memory(PageTest):
         self.assertEqual(after["canvases"], before["canvases"])  # let go of, with their screens
         self.assert_clean()
 
+    def test_a_large_layout_leaves_no_pixels_in_the_program(self):
+        # The page painting its frames itself: a frame repainted in memory keeps its pixels in
+        # the program's memory, which never shrinks. Laid out on a 3840 x 2160 tab at ratio 2,
+        # then back at 800 x 600, the tab keeps only what the frame needs at 800 x 600; the
+        # common displays, up to 1920 x 1080 at ratio 2, are still repainted in memory.
+        b = self.browser
+        steps = ("Ondes.testing.paint(); for (let i = 0; i < 5; ++i) { Ondes.testing.click(%s);"
+                 " Ondes.testing.paint(); } 0" % json.dumps(step_button("sup_ondes")))
+
+        def laid(w, h, ratio, scale):
+            """Repaints made in memory over a few steps at that size."""
+            b.resize(w, h, ratio)
+            self.wait_for(lambda: abs(self.state()["scale"] - scale) < 1e-9, "scale %g" % scale, 20)
+            before = b.evaluate("Ondes.page.raster.repaints")
+            b.evaluate(steps)
+            self.next_frame()
+            return b.evaluate("Ondes.page.raster.repaints") - before
+
+        try:
+            b.resize(800, 600, 1)
+            self.open("sup_ondes", "peinture=page")
+            self.assertFalse(b.evaluate("!!Ondes.page.painting"))
+            self.assertGreater(laid(800, 600, 1, 1), 0)
+            self.assertEqual(b.evaluate("Ondes.page.view.find('Frame1').device.w * Ondes.page.view.find('Frame1').device.h"),
+                             784 * 409)
+            before = b.evaluate("Ondes.testing.memory()")
+            # 784 x 409 design pixels at 7.2 device pixels each: some 5645 x 2945, 133 MB of pixels.
+            large = laid(3840, 2160, 2, 3.6)
+            self.assertGreater(laid(800, 600, 1, 1), 0)
+            after = b.evaluate("Ondes.testing.memory()")
+            # At most the frame's background and image at 800 x 600, 4 bytes a pixel each, laid
+            # somewhere new; a growth of the memory takes a fifth more than it was, in pages of
+            # 64 KiB.
+            bound = math.ceil(1.2 * (before + 2 * 4 * 784 * 409) / 65536) * 65536
+            self.assertLessEqual(after, bound, "%.1f MB, was %.1f MB" % (after / 1e6, before / 1e6))
+            self.assertEqual(large, 0, "repainted in memory at 3840 x 2160")
+            # 1920 x 1080 at ratio 2: 2822 x 1472 device pixels, repainted in memory.
+            self.assertGreater(laid(1920, 1080, 2, 1.8), 0)
+        finally:
+            b.resize(800, 600, 1)
+        self.assert_clean()
+
 
 class Soak(unittest.TestCase):
     """Three pages of the busiest screen animating side by side at the highest speed, each in

@@ -122,12 +122,24 @@ ondes::web::Container* container(int id, int frame) { return program ? program->
 /// Where the page writes the browser's blending, measured once.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* ondes_blending() { return blending.data(); }
 
+/// The most pixels the canvases in memory hold together. The module's memory grows to the
+/// most it ever held and never shrinks, and each pixel costs 8 bytes (the background and the
+/// image), so a tab once laid out on a large screen would keep hundreds of megabytes. This is
+/// a whole 1920 x 1080 display at 2 device pixels a pixel (66 MB): the frames of a form laid on
+/// such a display, or smaller, stay in memory; larger ones are painted by the canvas, which
+/// keeps nothing here.
+constexpr std::size_t rasterBudget = std::size_t{3840} * 2160;
+
 /// A frame's canvas of w x h device pixels at that place and scale (compositor.h); where the
-/// page writes its background, or null.
+/// page writes its background, or null, the canvas's old pixels let go of, where its pixels
+/// would take the canvases in memory over rasterBudget.
 EMSCRIPTEN_KEEPALIVE std::uint32_t* ondes_raster_begin(int id, int frame, int w, int h, int baseX, int baseY, int devX, int devY,
                                                        double k) {
     auto* c = container(id, frame);
     if (!c) return nullptr;
+    c->raster.release();
+    const std::size_t n = static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h));
+    if (program->presenter.rasterPixels() + n > rasterBudget) return nullptr;
     c->raster.begin(w, h, {baseX, baseY, devX, devY, k});
     return c->raster.background();
 }

@@ -68,6 +68,14 @@ Container* WebPresenter::container(int id, int index) {
     return e->containers.back().get();
 }
 
+std::size_t WebPresenter::rasterPixels() const {
+    std::size_t n = 0;
+    for (const Entry& e : loaded_) {
+        for (const auto& c : e.containers) n += static_cast<std::size_t>(c->raster.width()) * static_cast<std::size_t>(c->raster.height());
+    }
+    return n;
+}
+
 const std::vector<const Control*>& Container::showing() {
     if (showingAt_ != form.visibilityRevision()) {
         showing_.clear();

@@ -59,6 +59,8 @@ public:
     /// The container of a loaded form: the frame at that index of its controls, or the form
     /// itself for -1; nullptr for anything else.
     Container* container(int id, int index);
+    /// The pixels the canvases in memory of all loaded forms hold.
+    std::size_t rasterPixels() const;
     /// The elements' state of a loaded form, as the page last took it; nullptr for any other.
     ElementState* elements(int id);
 

@@ -54,6 +54,20 @@ void Compositor::begin(int w, int h, const Placement& at) {
     given_out_ = false;
 }
 
+void Compositor::release() {
+    width_ = height_ = columns_ = rows_ = 0;
+    // Swapped out rather than cleared: a cleared vector keeps its room.
+    std::vector<std::uint32_t>().swap(background_);
+    std::vector<std::uint32_t>().swap(image_);
+    std::vector<std::uint32_t>().swap(plain_);
+    std::vector<std::uint8_t>().swap(cells_);
+    std::vector<Placed>().swap(placed_);
+    std::vector<Placed>().swap(shown_);
+    mirrors_ = false;
+    plainKnown_ = false;
+    given_out_ = false;
+}
+
 std::uint32_t* Compositor::sprite(int w, int h, int margin) {
     wanted_.w = std::max(0, w);
     wanted_.h = std::max(0, h);

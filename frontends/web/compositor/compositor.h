@@ -52,6 +52,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    /// Lets go of the canvas's pixels, so that the memory they held serves what comes next;
+    /// begin() is wanted before the next repaint.
+    void release();
+
     /// The canvas was painted some other way: the next repaint makes all of it.
     void stale() { mirrors_ = false; }
 

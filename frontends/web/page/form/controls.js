@@ -534,9 +534,10 @@ Ondes.FormView = class {
     const w = k.canvas.width, h = k.canvas.height, id = this.id, index = k.index;
     if (w === 0 || h === 0 || !raster.handOver(m)) return false;
     if (!k.under) {
-      const pixels = this.under(e, w, h);
+      // Asked first: a frame too large for the program's memory is not painted twice.
       const back = m._ondes_raster_begin(id, index, w, h, e.absX, e.absY, e.device.x, e.device.y, layout.k);
       if (!back) return false;
+      const pixels = this.under(e, w, h);
       m.HEAPU8.set(pixels, back);
       k.under = true;
       k.image = null;
