@@ -3,32 +3,40 @@
  *  the wave's quantities, the lambda mark, a graduated ruler, two cursors, a stopwatch, two
  *  marked particles with their distance, delay and celerity, their y(t) graph, and the
  *  chronophotograph. All hidden until switched on, so that a screen shows its design exactly.
+ *  Each instrument is a class of its own; this one holds them, the motion they read, and the
+ *  hand that moves them.
  *
  *  Units: centimetres of the design (1440 / 2.54 twips) and seconds of the screen's clock.
  */
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "delay_meter.h"
-#include "toolkit/form.h"
+#include "chronophotograph.h"
+#include "clock_rate.h"
+#include "cursors.h"
+#include "drawing_kit.h"
+#include "graph.h"
+#include "help.h"
+#include "lambda_mark.h"
+#include "marks.h"
 #include "medium/medium.h"
 #include "motion_record.h"
+#include "readout.h"
+#include "ruler.h"
+#include "stopwatch.h"
+#include "toolkit/form.h"
 
 namespace ondes {
 
-/// A number the French way: a decimal comma, `decimals` places.
-std::string frenchNumber(double v, int decimals);
-
 class Instruments {
 public:
-    static constexpr int maxInstants = 8;  ///< chronophotograph instants at most
-    static constexpr int graphSegments = 120;
-    static constexpr double graphSpan = 10;  ///< seconds of clock across the y(t) graph
-    static constexpr double rulerLengthAcross = 20, rulerLengthUp = 11;  ///< cm, horizontal and upright
+    static constexpr int maxInstants = Chronophotograph::maxInstants;  ///< chronophotograph instants at most
+    static constexpr int graphSegments = Graph::segments;
+    static constexpr double graphSpan = Graph::span;  ///< seconds of clock across the y(t) graph
+    static constexpr double rulerLengthAcross = Ruler::lengthAcross, rulerLengthUp = Ruler::lengthUp;  ///< cm
 
     /// Adds its controls to `form`: the chronophotograph's under the first chain, the rest over
     /// everything, and the speed factor beside `speedBar`. The medium's chains must exist.
@@ -48,13 +56,13 @@ public:
     /// The chronophotograph: `instants` earlier places of the followed chain, `interval`
     /// seconds apart; 0 instants for none. Shown with or without the other instruments.
     void setChronophotograph(int instants, double interval);
-    int chronoInstants() const { return chronoInstants_; }
-    double chronoInterval() const { return chronoInterval_; }
-    bool helpShown() const;
-    void setHelpShown(bool on);
+    int chronoInstants() const { return chrono_.instants(); }
+    double chronoInterval() const { return chrono_.interval(); }
+    bool helpShown() const { return help_.shown(); }
+    void setHelpShown(bool on) { help_.setShown(on); }
     /// Whether the device has a touch screen, as its front end tells: the help then names the
     /// long press beside the right click. For every screen, from its next help on.
-    static void setTouchScreen(bool on);
+    static void setTouchScreen(bool on) { Help::setTouchScreen(on); }
 
     // ---- The user's hand ----
     void pointer(PointerAction action, float x, float y);
@@ -64,131 +72,78 @@ public:
     // ---- Readings, as shown ----
     double clock() const { return clock_; }
     /// The cursors' places (twips from the frame's left edge) and the distance between them in cm.
-    float cursorX(int k) const;
-    double cursorDistanceCm() const;
+    float cursorX(int k) const { return cursors_.x(k); }
+    double cursorDistanceCm() const { return cursors_.distanceCm(); }
     void setCursor(int k, float x);
     /// The ruler: its top left corner in twips, upright or not.
-    float rulerLeft() const;
-    float rulerTop() const;
-    bool rulerUpright() const { return rulerUpright_; }
+    float rulerLeft() const { return ruler_.left(); }
+    float rulerTop() const { return ruler_.top(); }
+    bool rulerUpright() const { return ruler_.upright(); }
     /// The stopwatch's reading in seconds of the clock; empty before its first start.
-    std::optional<double> stopwatch() const;
-    bool stopwatchRunning() const { return stopwatchRunning_; }
+    std::optional<double> stopwatch() const { return stopwatch_.reading(clock_); }
+    bool stopwatchRunning() const { return stopwatch_.running(); }
     /// The marked particles, as (chain, index), first M then N.
-    struct Mark {
-        int chain = -1, index = -1;
-        bool operator==(const Mark&) const = default;
-    };
-    const std::vector<Mark>& marks() const { return marks_; }
+    using Mark = Marks::Mark;
+    const std::vector<Mark>& marks() const { return marks_.marks(); }
     /// Marks or unmarks a particle, as a click on it does; a third mark replaces the oldest.
     void toggleMark(Mark m);
     /// With two marks on one chain: their distance in cm, the delay in s and d / delay in cm/s.
-    struct PairReading {
-        double distanceCm = 0;
-        std::optional<double> delay;
-        std::optional<double> celerityCmPerS;
-    };
-    std::optional<PairReading> pair() const;
+    using PairReading = Marks::PairReading;
+    std::optional<PairReading> pair() const { return marks_.pair(medium_, record_); }
     /// The readout's lines, as shown in the frame.
     std::string readout() const;
-    std::string speedFactorText() const;
+    std::string speedFactorText() const { return clockRate_.text(); }
     const MotionRecord& record() const { return record_; }
     const Medium& medium() const { return medium_; }
 
     // ---- The controls, for those who check them ----
-    Label& readoutLabel() const { return *readout_; }
-    Label& speedFactorLabel() const { return *speedFactor_; }
-    Label& helpLabel() const { return *help_; }
-    Line& cursorLine(int k) const { return *cursors_[static_cast<std::size_t>(k)]; }
-    const std::vector<Line*>& rulerTicks() const { return ticks_; }
-    const std::vector<Label*>& rulerNumbers() const { return numbers_; }
-    Shape& rulerBody() const { return *rulerBody_; }
-    Shape& ring(int k) const { return *rings_[static_cast<std::size_t>(k)]; }
-    Shape& ghost(int instant, int i) const;
-    Line& lambdaLine() const { return *lambdaLine_; }
-    Label& lambdaLabel() const { return *lambdaLabel_; }
-    Shape& graphBody() const { return *graphBody_; }
-    Line& curveSegment(int curve, int k) const { return *curves_[static_cast<std::size_t>(curve)][static_cast<std::size_t>(k)]; }
+    Label& readoutLabel() const { return readout_.label(); }
+    Label& speedFactorLabel() const { return clockRate_.label(); }
+    Label& helpLabel() const { return help_.label(); }
+    Line& cursorLine(int k) const { return cursors_.line(k); }
+    const std::vector<Line*>& rulerTicks() const { return ruler_.ticks(); }
+    const std::vector<Label*>& rulerNumbers() const { return ruler_.numbers(); }
+    Shape& rulerBody() const { return ruler_.body(); }
+    Shape& ring(int k) const { return marks_.ring(k); }
+    Shape& ghost(int instant, int i) const { return chrono_.ghost(instant, i, medium_); }
+    Line& lambdaLine() const { return lambda_.line(); }
+    Label& lambdaLabel() const { return lambda_.label(); }
+    Shape& graphBody() const { return graph_.body(); }
+    Line& curveSegment(int curve, int k) const { return graph_.segment(curve, k); }
     /// The graph's clock at its left edge, and its range of displacement (cm) either side of 0.
-    double graphStart() const { return graphStart_; }
-    double graphRangeCm() const { return graphRange_; }
+    double graphStart() const { return graph_.start(); }
+    double graphRangeCm() const { return graph_.rangeCm(); }
     /// Where a displacement (cm) at clock t is drawn on the graph, twips in the frame.
-    float graphX(double t) const;
-    float graphY(double cm) const;
+    float graphX(double t) const { return graph_.x(t); }
+    float graphY(double cm) const { return graph_.y(cm); }
 
 private:
     void refresh();
-    void placeRuler();
-    void placeCursors();
-    void placeRings();
-    void placeGraph();
-    void placeGraphFrame();
-    void placeGhosts();
-    void placeLambda();
-    void showAll();
-    bool inGraph(float x, float y) const;
 
-    Form& form_;
     Frame& frame_;
-    const HScrollBar& speedBar_;
     Medium medium_;
     MotionRecord record_;
     double clock_ = 0;
     bool shown_ = false;
     bool drawn_ = false;  // something of them may be visible
 
-    // Controls.
-    std::vector<std::vector<Shape*>> ghosts_;  // [instant][marker of the followed chain]
-    Line* lambdaLine_ = nullptr;
-    std::array<Line*, 2> lambdaEnds_{};
-    Label* lambdaLabel_ = nullptr;
-    Shape* rulerBody_ = nullptr;
-    std::vector<Line*> ticks_;
-    std::vector<Label*> numbers_;
-    std::array<Line*, 2> cursors_{};
-    std::array<Label*, 2> cursorNames_{};
-    std::array<Shape*, 2> rings_{};
-    std::array<Label*, 2> ringNames_{};
-    Shape* graphBody_ = nullptr;
-    std::vector<Line*> graphGrid_;
-    std::array<std::vector<Line*>, 2> curves_;
-    std::vector<Label*> graphLabels_;  // title, top value, bottom value, start, end, legend
-    Label* readout_ = nullptr;
-    Label* help_ = nullptr;
-    Label* speedFactor_ = nullptr;
-
-    // State.
-    float rulerX_ = 60, rulerY_ = 0;
-    bool rulerUpright_ = false;
-    std::array<float, 2> cursorX_{};
-    float graphLeft_ = 0, graphTop_ = 60;
-    double graphStart_ = 0, graphRange_ = 1;
-    std::vector<Mark> marks_;
-    std::optional<double> stopwatchStart_, stopwatchStop_;
-    bool stopwatchRunning_ = false;
-    int chronoInstants_ = 0;
-    double chronoInterval_ = 0.5;
-    // The graph reads only what is new to it. Its range has seen the samples recorded before
-    // rangeSeen_ (a count of recorded()); its segments before curvesSettled_ are complete and
-    // stay as drawn while curvesBasis_, what their places were worked out from, holds.
-    struct CurvesBasis {
-        double start = 0, rangeCm = 0;
-        float left = 0, top = 0;
-        bool operator==(const CurvesBasis&) const = default;
-    };
-    std::size_t rangeSeen_ = 0;
-    std::optional<CurvesBasis> curvesBasis_;
-    double curvesClock_ = 0;
-    int curvesSettled_ = 0;
-    void forgetGraph();
-    void drawSegment(std::size_t curve, int k);
-    double segmentStart(int k) const;
-    mutable DelayMeter delayMeter_;  // reads only what was recorded since the pair's last reading
+    // The instruments, in the order their controls stack, the first lowest.
+    instrument_kit::Kit kit_;
+    Chronophotograph chrono_;
+    Ruler ruler_;
+    Cursors cursors_;
+    LambdaMark lambda_;
+    Marks marks_;
+    Graph graph_;
+    Readout readout_;
+    Help help_;
+    ClockRate clockRate_;
+    Stopwatch stopwatch_;
 
     // What the hand holds.
     enum class Held { Nothing, Ruler, Cursor0, Cursor1, Graph };
     Held held_ = Held::Nothing;
-    float grabX_ = 0, grabY_ = 0, pressX_ = 0, pressY_ = 0;
+    float pressX_ = 0, pressY_ = 0, grabX_ = 0;
     bool moved_ = false;
 };
 

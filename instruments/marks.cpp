@@ -1,0 +1,82 @@
+#include "marks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ondes {
+
+using namespace instrument_kit;
+
+Marks::Marks(Kit& kit) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        rings_[k] = &kit.shape("mesure_marque", {.shape = 3, .borderColor = k == 0 ? markM : markN, .borderWidth = 3});
+        names_[k] = &kit.label({.at = {0, 0, 240, 260}, .caption = k == 0 ? "M" : "N", .backColor = kit.frame.backColor(),
+                                .foreColor = k == 0 ? markM : markN, .font = readoutFont});
+    }
+}
+
+void Marks::toggle(Mark m) {
+    auto it = std::find(marks_.begin(), marks_.end(), m);
+    if (it != marks_.end()) {
+        marks_.erase(it);
+    } else {
+        if (marks_.size() == 2) marks_.erase(marks_.begin());
+        marks_.push_back(m);
+    }
+}
+
+std::optional<Marks::Mark> Marks::particleAt(const Medium& medium, float x, float y) {
+    // The last chain first: it is drawn over the others.
+    for (int c = static_cast<int>(medium.chains.size()) - 1; c >= 0; --c) {
+        const MediumChain& chain = medium.chains[static_cast<std::size_t>(c)];
+        for (int i = chain.first; i <= chain.last; ++i) {
+            const Shape& s = (*chain.markers)(i);
+            if (!s.visible()) continue;
+            const float slack = 45 + std::max(0.0f, (135 - s.width()) / 2);
+            if (x >= s.left() - slack && x <= s.left() + s.width() + slack && y >= s.top() - 45 && y <= s.top() + s.height() + 45) {
+                return Mark{c, i};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Marks::PairReading> Marks::pair(const Medium& medium, const MotionRecord& record) const {
+    if (marks_.size() < 2 || marks_[0].chain != marks_[1].chain) return std::nullopt;
+    const MediumChain& c = medium.chains[static_cast<std::size_t>(marks_[0].chain)];
+    PairReading r;
+    // Along the medium: between the places where the two particles rest.
+    const double x0 = medium.alongChain ? c.rest(marks_[0].index) + (*c.markers)(marks_[0].index).width() / 2.0
+                                        : Medium::centre(c, marks_[0].index);
+    const double x1 = medium.alongChain ? c.rest(marks_[1].index) + (*c.markers)(marks_[1].index).width() / 2.0
+                                        : Medium::centre(c, marks_[1].index);
+    r.distanceCm = std::fabs(x1 - x0) / twipsPerCm;
+    r.delay = delayMeter_.delay(record, marks_[0].chain, marks_[0].index, marks_[1].index);
+    if (r.delay && std::fabs(*r.delay) > 1e-9) r.celerityCmPerS = r.distanceCm / std::fabs(*r.delay);
+    return r;
+}
+
+void Marks::place(bool shown, const Medium& medium) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        const bool on = shown && k < marks_.size();
+        Shape& r = *rings_[k];
+        Label& name = *names_[k];
+        setShownIf(r, on);
+        setShownIf(name, on);
+        if (!on) continue;
+        const MediumChain& c = medium.chains[static_cast<std::size_t>(marks_[k].chain)];
+        const Shape& s = (*c.markers)(marks_[k].index);
+        // Larger than the particle, round about a dot, a box about a layer.
+        const bool layer = s.height() > 3 * s.width();
+        const float extra = 150;
+        const float w = layer ? s.width() + extra : std::max(s.width(), s.height()) + extra;
+        const float h = layer ? s.height() + extra : w;
+        r.setShape(layer ? 0 : 3);
+        r.setWidth(w), r.setHeight(h);
+        r.setLeft(s.left() + s.width() / 2 - w / 2);
+        r.setTop(s.top() + s.height() / 2 - h / 2);
+        name.setLeft(r.left() + w), name.setTop(r.top() - 200);
+    }
+}
+
+}  // namespace ondes

@@ -1,0 +1,52 @@
+/** \file marks.h
+ *  \brief Two marked particles, M and N, ringed and named: their distance along the medium,
+ *  the delay of the wave between them measured from their recorded motion, and d / delay.
+ */
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "delay_meter.h"
+#include "drawing_kit.h"
+#include "medium/medium.h"
+#include "motion_record.h"
+
+namespace ondes {
+
+class Marks {
+public:
+    /// A marked particle, as (chain, index).
+    struct Mark {
+        int chain = -1, index = -1;
+        bool operator==(const Mark&) const = default;
+    };
+    /// With two marks on one chain: their distance in cm, the delay in s and d / delay in cm/s.
+    struct PairReading {
+        double distanceCm = 0;
+        std::optional<double> delay;
+        std::optional<double> celerityCmPerS;
+    };
+
+    explicit Marks(instrument_kit::Kit& kit);
+    void place(bool shown, const Medium& medium);
+
+    /// First M, then N.
+    const std::vector<Mark>& marks() const { return marks_; }
+    /// Marks or unmarks a particle; a third mark replaces the oldest.
+    void toggle(Mark m);
+    /// The particle a press at (x, y) is on: the one drawn on top where several overlap.
+    static std::optional<Mark> particleAt(const Medium& medium, float x, float y);
+    std::optional<PairReading> pair(const Medium& medium, const MotionRecord& record) const;
+
+    Shape& ring(int k) const { return *rings_[static_cast<std::size_t>(k)]; }
+
+private:
+    std::vector<Mark> marks_;
+    std::array<Shape*, 2> rings_{};
+    std::array<Label*, 2> names_{};
+    mutable DelayMeter delayMeter_;  // reads only what was recorded since the pair's last reading
+};
+
+}  // namespace ondes

@@ -1,0 +1,74 @@
+#include "readout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ondes {
+
+using namespace instrument_kit;
+
+namespace {
+
+constexpr float lineHeight = 240;  // twips, a line of the readout's font
+
+}  // namespace
+
+std::string frenchNumber(double v, int decimals) {
+    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;  // no "-0,00"
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    std::string s = buffer;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+Readout::Readout(Kit& kit) : frame_(kit.frame) {
+    label_ = &kit.label({.at = {60, kit.frame.height() - 60 - lineHeight, 8400, lineHeight}, .backColor = colours::white, .font = readoutFont});
+}
+
+void Readout::place(bool shown, const std::string& text) {
+    setShownIf(*label_, shown);
+    if (!shown) return;
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    label_->setCaption(text);
+    const float h = static_cast<float>(lines) * lineHeight + 30;
+    if (label_->height() != h) {
+        label_->setHeight(h);
+        label_->setTop(frame_.height() - 60 - h);
+    }
+}
+
+std::string Readout::text(const Values& v) {
+    const Medium& medium = *v.medium;
+    const std::string gap = "     ";
+    std::string first = "t = " + frenchNumber(v.clock, 2) + " s";
+    const double lambdaCm = medium.wavelength / twipsPerCm, celerity = medium.celerity() / twipsPerCm;
+    if (medium.periodic) {
+        first += gap + "λ = " + frenchNumber(lambdaCm, 2) + " cm" + gap + "T = " + frenchNumber(medium.period, 2) + " s" + gap +
+                 "v = λ / T = " + frenchNumber(celerity, 2) + " cm/s";
+    } else {
+        first += gap + "longueur de l'ébranlement = " + frenchNumber(lambdaCm / 2, 2) + " cm" + gap + "v = " + frenchNumber(celerity, 2) + " cm/s";
+    }
+    std::string second = "curseurs : Δx = " + frenchNumber(v.cursorsCm, 2) + " cm" + gap + "chronomètre : Δt = " +
+                         frenchNumber(v.stopwatch.value_or(0), 2) + " s" + (v.stopwatchRunning ? " …" : "");
+    std::string out = first + "\n" + second;
+    if (v.marks.size() == 1) {
+        out += "\nM : particule " + std::to_string(v.marks[0].index) + " (cliquer une seconde particule, N)";
+    } else if (v.marks.size() == 2) {
+        out += "\nM (" + std::to_string(v.marks[0].index) + ") et N (" + std::to_string(v.marks[1].index) + ") : ";
+        if (const auto& p = v.pair) {
+            out += "d = " + frenchNumber(p->distanceCm, 2) + " cm" + gap;
+            if (p->delay && p->celerityCmPerS) {
+                out += "τ = " + frenchNumber(std::fabs(*p->delay), 2) + " s" + gap + "v = d / τ = " + frenchNumber(*p->celerityCmPerS, 2) + " cm/s";
+            } else {
+                out += "τ : en attente du passage de l'onde";
+            }
+        } else {
+            out += "sur deux chaînes différentes";
+        }
+    }
+    return out;
+}
+
+}  // namespace ondes

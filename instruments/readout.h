@@ -1,0 +1,45 @@
+/** \file readout.h
+ *  \brief The readout at the frame's bottom left: the clock, the wave's quantities, the
+ *  cursors' distance, the stopwatch and the marked particles' distance, delay and celerity.
+ */
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drawing_kit.h"
+#include "marks.h"
+#include "medium/medium.h"
+
+namespace ondes {
+
+/// A number the French way: a decimal comma, `decimals` places.
+std::string frenchNumber(double v, int decimals);
+
+class Readout {
+public:
+    /// What it reads out.
+    struct Values {
+        double clock = 0;
+        const Medium* medium = nullptr;
+        double cursorsCm = 0;
+        std::optional<double> stopwatch;
+        bool stopwatchRunning = false;
+        std::vector<Marks::Mark> marks;
+        std::optional<Marks::PairReading> pair;
+    };
+    /// Its lines, as shown.
+    static std::string text(const Values& v);
+
+    explicit Readout(instrument_kit::Kit& kit);
+    /// Shows `text`, as high as its lines, its last line at the frame's bottom.
+    void place(bool shown, const std::string& text);
+    Label& label() const { return *label_; }
+
+private:
+    Frame& frame_;
+    Label* label_ = nullptr;
+};
+
+}  // namespace ondes
