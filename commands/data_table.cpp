@@ -49,7 +49,7 @@ std::string headerLine(const DataTable& t, const std::string& between, const std
 
 std::string rowLine(const DataTable& t, const std::vector<double>& row, const std::string& between, const std::string& end) {
     std::string out;
-    for (std::size_t k = 0; k < row.size(); ++k) out += (k ? between : "") + frenchNumber(row[k], t.decimals[k]);
+    for (std::size_t k = 0; k < row.size(); ++k) out += (k ? between : "") + spreadsheetNumber(row[k], t.decimals[k]);
     return out + end;
 }
 

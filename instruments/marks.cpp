@@ -23,6 +23,8 @@ void Marks::toggle(Mark m) {
         if (marks_.size() == 2) marks_.erase(marks_.begin());
         marks_.push_back(m);
     }
+    held_.reset();
+    reachedIn_.reset();
 }
 
 std::optional<Marks::Mark> Marks::particleAt(const Medium& medium, float x, float y) {
@@ -51,8 +53,24 @@ std::optional<Marks::PairReading> Marks::pair(const Medium& medium, const Motion
     const double x1 = medium.alongChain ? c.rest(marks_[1].index) + (*c.markers)(marks_[1].index).width() / 2.0
                                         : Medium::centre(c, marks_[1].index);
     r.distanceCm = std::fabs(x1 - x0) / twipsPerCm;
-    r.delay = delayMeter_.delay(record, marks_[0].chain, marks_[0].index, marks_[1].index);
-    if (r.delay && std::fabs(*r.delay) > 1e-9) r.celerityCmPerS = r.distanceCm / std::fabs(*r.delay);
+    if (held_ && held_->resets != record.resets()) held_.reset();
+    if (auto now = delayMeter_.read(record, marks_[0].chain, marks_[0].index, marks_[1].index)) held_ = Held{record.resets(), *now};
+    if (!held_) {
+        const Mark& m = marks_[0];
+        const Mark& n = marks_[1];
+        if (reachedIn_ != record.resets() && delayMeter_.moved(record, m.chain, m.index) && delayMeter_.moved(record, n.chain, n.index)) {
+            reachedIn_ = record.resets();
+        }
+        r.reached = reachedIn_ == record.resets();
+        return r;
+    }
+    const DelayMeter::Reading& m = held_->reading;
+    if (m.motion == DelayMeter::Reading::Motion::Standing) {
+        r.standing = m.phase;
+    } else if (std::fabs(m.delay) > 1e-9) {
+        r.delay = m.delay;
+        r.celerityCmPerS = r.distanceCm / std::fabs(m.delay);
+    }
     return r;
 }
 

@@ -22,11 +22,17 @@ public:
         int chain = -1, index = -1;
         bool operator==(const Mark&) const = default;
     };
-    /// With two marks on one chain: their distance in cm, the delay in s and d / delay in cm/s.
+    /// With two marks on one chain: their distance in cm; where the wave travels from one to
+    /// the other, the delay in s and d / delay in cm/s; where the motion stands, how N moves
+    /// against M.
     struct PairReading {
         double distanceCm = 0;
         std::optional<double> delay;
         std::optional<double> celerityCmPerS;
+        std::optional<DelayMeter::Reading::Phase> standing;
+        /// Both have moved, though nothing could be measured yet: what lies between them is not
+        /// one wave (two cross there, or one stands in part).
+        bool reached = false;
     };
 
     explicit Marks(instrument_kit::Kit& kit);
@@ -34,10 +40,13 @@ public:
 
     /// First M, then N.
     const std::vector<Mark>& marks() const { return marks_; }
-    /// Marks or unmarks a particle; a third mark replaces the oldest.
+    /// Marks or unmarks a particle; a third mark replaces the oldest. What was measured of the
+    /// pair before goes.
     void toggle(Mark m);
     /// The particle a press at (x, y) is on: the one drawn on top where several overlap.
     static std::optional<Mark> particleAt(const Medium& medium, float x, float y);
+    /// Once measured, the motion between them stays as last measured while the latest motion
+    /// cannot be followed, until the scene is rebuilt or the marks change.
     std::optional<PairReading> pair(const Medium& medium, const MotionRecord& record) const;
 
     Shape& ring(int k) const { return *rings_[static_cast<std::size_t>(k)]; }
@@ -47,6 +56,12 @@ private:
     std::array<Shape*, 2> rings_{};
     std::array<Label*, 2> names_{};
     mutable DelayMeter delayMeter_;  // reads only what was recorded since the pair's last reading
+    struct Held {
+        std::size_t resets;  // of the record it was measured in
+        DelayMeter::Reading reading;
+    };
+    mutable std::optional<Held> held_;
+    mutable std::optional<std::size_t> reachedIn_;  // the record's resets when both were seen to have moved
 };
 
 }  // namespace ondes

@@ -14,12 +14,18 @@ constexpr float lineHeight = 240;  // twips, a line of the readout's font
 
 }  // namespace
 
-std::string frenchNumber(double v, int decimals) {
+std::string spreadsheetNumber(double v, int decimals) {
     if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;  // no "-0,00"
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
     std::string s = buffer;
     std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+std::string frenchNumber(double v, int decimals) {
+    std::string s = spreadsheetNumber(v, decimals);
+    if (!s.empty() && s.front() == '-') s.replace(0, 1, "\u2212");
     return s;
 }
 
@@ -59,8 +65,15 @@ std::string Readout::text(const Values& v) {
         out += "\nM (" + std::to_string(v.marks[0].index) + ") et N (" + std::to_string(v.marks[1].index) + ") : ";
         if (const auto& p = v.pair) {
             out += "d = " + frenchNumber(p->distanceCm, 2) + " cm" + gap;
-            if (p->delay && p->celerityCmPerS) {
+            if (p->standing) {
+                using Phase = DelayMeter::Reading::Phase;
+                if (*p->standing == Phase::Same) out += "en phase" + gap;
+                if (*p->standing == Phase::Opposite) out += "en opposition de phase" + gap;
+                out += "onde stationnaire : pas de propagation";
+            } else if (p->delay && p->celerityCmPerS) {
                 out += "τ = " + frenchNumber(std::fabs(*p->delay), 2) + " s" + gap + "v = d / τ = " + frenchNumber(*p->celerityCmPerS, 2) + " cm/s";
+            } else if (p->reached) {
+                out += "τ : non mesurable, deux ondes se superposent entre M et N";
             } else {
                 out += "τ : en attente du passage de l'onde";
             }

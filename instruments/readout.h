@@ -14,8 +14,11 @@
 
 namespace ondes {
 
-/// A number the French way: a decimal comma, `decimals` places.
+/// A number as a French text shows it: a decimal comma, `decimals` places, and below zero a
+/// true minus sign (U+2212), not a hyphen.
 std::string frenchNumber(double v, int decimals);
+/// The same for a spreadsheet to read as a number: its minus is the hyphen.
+std::string spreadsheetNumber(double v, int decimals);
 
 class Readout {
 public:

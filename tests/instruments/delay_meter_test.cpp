@@ -1,9 +1,11 @@
-// The delay between two marked particles, measured a step at a time from what is new in the
+// The motion between two marked particles, measured a step at a time from what is new in the
 // motion record, must be at every step exactly what a measurement of the whole record gives:
 // through a record that fills and drops its oldest samples, "départ", and marks that change.
+// (What the measurement finds is checked against the physics in instruments_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -14,64 +16,15 @@
 namespace ondes {
 namespace {
 
-// The whole record read afresh: each particle's departures from its rest band (1 twip), then
-// the latest phase of `to` followed back to `from`, each neighbour's nearest departure of the
-// same direction nearer than half the least time between two of one particle's own.
+// The whole record read afresh, by a meter that has read nothing before.
+std::optional<DelayMeter::Reading> wholeRecordReading(const MotionRecord& r, int chain, int from, int to) {
+    DelayMeter fresh;
+    return fresh.read(r, chain, from, to);
+}
+
 std::optional<double> wholeRecordDelay(const MotionRecord& r, int chain, int from, int to) {
-    if (!r.holds(chain, from) || !r.holds(chain, to)) return std::nullopt;
-    if (from == to) return 0.0;
-    struct Event {
-        double t;
-        int direction;
-    };
-    auto events = [&](int i) {
-        std::vector<Event> out;
-        for (std::size_t k = 2; k < r.size(); ++k) {
-            const double a = r.displacement(r.sample(k - 1), chain, i), b = r.displacement(r.sample(k), chain, i);
-            const double t0 = r.sample(k - 1).t, t1 = r.sample(k).t;
-            for (int direction : {+1, -1}) {
-                const double level = direction * 1.0;
-                const bool leaves = direction > 0 ? (a < level && b >= level) : (a > level && b <= level);
-                if (leaves) out.push_back({t0 + (t1 - t0) * (level - a) / (b - a), direction});
-            }
-        }
-        return out;
-    };
-    const int stride = from < to ? -1 : +1;
-    const std::vector<Event> last = events(to);
-    std::vector<std::vector<Event>> along;
-    for (int i = to + stride; i != from + stride; i += stride) along.push_back(events(i));
-    double least = std::numeric_limits<double>::infinity();
-    auto spacing = [&](const std::vector<Event>& es) {
-        for (int direction : {+1, -1}) {
-            const Event* previous = nullptr;
-            for (const Event& e : es) {
-                if (e.direction != direction) continue;
-                if (previous) least = std::min(least, e.t - previous->t);
-                previous = &e;
-            }
-        }
-    };
-    spacing(last);
-    for (const auto& here : along) spacing(here);
-    for (auto start = last.rbegin(); start != last.rend(); ++start) {
-        Event at = *start;
-        bool followed = true;
-        for (const auto& here : along) {
-            const Event* best = nullptr;
-            double gap = std::numeric_limits<double>::infinity();
-            for (const Event& e : here) {
-                if (e.direction == at.direction && std::fabs(e.t - at.t) < gap) gap = std::fabs(e.t - at.t), best = &e;
-            }
-            if (!best || gap >= least / 2) {
-                followed = false;
-                break;
-            }
-            at = *best;
-        }
-        if (followed) return start->t - at.t;
-    }
-    return std::nullopt;
+    DelayMeter fresh;
+    return fresh.delay(r, chain, from, to);
 }
 
 TEST(DelayMeterTest, FollowsTheWholeRecordsMeasurementAtEveryStep) {
@@ -106,22 +59,31 @@ TEST(DelayMeterTest, FollowsTheWholeRecordsMeasurementAtEveryStep) {
         s.press(f.findControl(chainScreen ? "depart_cmd" : "cmd_depart"));
         s.press(f.findControl(chainScreen ? "arret_cmd" : "cmd_arret"));
         Instruments& in = f.instruments();
+        DelayMeter running;  // read at every step, as the readout reads its own
         const int first = f.medium().chains[static_cast<std::size_t>(c.chain)].first;
         const Instruments::Mark m{c.chain, first + c.from}, n{c.chain, first + c.to}, third{c.chain, first + c.to + 8};
         in.toggleMark(m);
         in.toggleMark(n);
         int measured = 0, dropping = 0;
-        // The readout's delay against the whole record's, as the marks stand now.
+        // The running reading against the whole record's, as the marks stand now; and the
+        // readout's, where there is one now.
+        std::optional<DelayMeter::Reading> now;
         auto follows = [&](int k) {
             const auto p = in.pair();
             ASSERT_EQ(p.has_value(), in.marks().size() == 2) << name << " step " << k;
+            now.reset();
             if (!p) return;
             const Instruments::Mark a = in.marks()[0], b = in.marks()[1];
-            const std::optional<double> expected = wholeRecordDelay(in.record(), a.chain, a.index, b.index);
-            ASSERT_EQ(p->delay.has_value(), expected.has_value()) << name << " step " << k;
+            now = running.read(in.record(), a.chain, a.index, b.index);
+            const std::optional<DelayMeter::Reading> expected = wholeRecordReading(in.record(), a.chain, a.index, b.index);
             // To the last bit: both read the same samples the same way.
-            if (expected) {
-                ASSERT_EQ(*p->delay, *expected) << name << " step " << k << " t = " << f.clock();
+            ASSERT_EQ(now, expected) << name << " step " << k << " t = " << f.clock();
+            if (!expected) return;
+            if (expected->motion == DelayMeter::Reading::Motion::Travelling) {
+                ASSERT_TRUE(p->delay) << name << " step " << k;
+                ASSERT_EQ(*p->delay, expected->delay) << name << " step " << k;
+            } else {
+                ASSERT_EQ(p->standing, expected->phase) << name << " step " << k;
             }
         };
         std::size_t act = 0;
@@ -152,7 +114,7 @@ TEST(DelayMeterTest, FollowsTheWholeRecordsMeasurementAtEveryStep) {
             ASSERT_NO_FATAL_FAILURE(follows(k));
             const MotionRecord& r = in.record();
             if (r.recorded() > r.size()) ++dropping;
-            if (in.pair() && in.pair()->delay) ++measured;
+            if (now) ++measured;
         }
         EXPECT_EQ(act, c.acts.size()) << name;
         EXPECT_GE(measured, c.measuredAtLeast) << name;
@@ -178,7 +140,7 @@ TEST(DelayMeterTest, StartsAfreshWithTheRecordAndAnswersOnlyForItsMarkers) {
         for (int k = 0; k < steps; ++k) {
             tk.click(*f.stepButton());
             r.record(f.medium(), f.clock(), 8);  // short: old samples go all along
-            for (const Pair& p : pairs) ASSERT_EQ(meter.delay(r, p.chain, p.from, p.to), wholeRecordDelay(r, p.chain, p.from, p.to)) << k;
+            for (const Pair& p : pairs) ASSERT_EQ(meter.read(r, p.chain, p.from, p.to), wholeRecordReading(r, p.chain, p.from, p.to)) << k;
         }
     };
     run(1800);
@@ -198,42 +160,60 @@ TEST(DelayMeterTest, StartsAfreshWithTheRecordAndAnswersOnlyForItsMarkers) {
     EXPECT_EQ(meter.delay(r, -1, c.first, c.first + 4), std::nullopt);
 }
 
-TEST(DelayMeterTest, ForgetsTheLeastSpacingOfDeparturesTheRecordDropped) {
-    // Markers moved by hand: M, P and N each jump up for 0,05 s as a wave passes every 2 s,
-    // 0,15 s from one to the next; P also jumped twice 0,2 s apart at first. While the record
-    // holds those two, a neighbour 0,15 s away is too far to follow; once they are gone it is not.
-    HeadlessPresenter presenter;
-    Toolkit tk{programForms(), presenter};
-    tk.start("Form1");
-    auto& f = *dynamic_cast<ExperimentScreen*>(tk.find("Form1"));
-    const Medium medium = f.medium();
-    const MediumChain& c = medium.chains.front();
+TEST(DelayMeterTest, ForgetsTheLeastSpacingOfPhasesTheRecordDropped) {
+    // Markers moved by hand, M, P and N, 0,15 s from one to the next, as a wave passes: P also
+    // moved twice 0,1 or 0,2 s apart at first. While the record (3 s) holds those, a neighbour
+    // 0,15 s away is too far to follow; once they are gone it is not.
+    struct Motion {
+        const char* name;
+        std::function<double(int p, double t)> displacement;  // twips, of marker p at t
+    };
     auto jumps = [](double t, std::vector<double> starts) {
         for (double s : starts) {
             if (t >= s && t < s + 0.05) return 128.0;
         }
         return 0.0;
     };
-    MotionRecord r;
-    r.reset(medium);
-    DelayMeter meter;
-    int waiting = 0, measured = 0;
-    for (int k = 0; k <= 8 * 64; ++k) {
-        const double t = k / 64.0;
-        for (int p = 0; p < 3; ++p) {
-            std::vector<double> starts{2 + 0.15 * p, 4 + 0.15 * p, 6 + 0.15 * p};
-            if (p == 1) starts.insert(starts.end(), {0.1, 0.3});
-            Shape& s = (*c.markers)(c.first + p);
-            s.setTop(static_cast<float>(c.rest(c.first + p) - jumps(t, starts)));
+    const double pi = std::acos(-1.0);
+    const Motion motions[] = {
+        // Up for 0,05 s from rest every 2 s; P twice 0,2 s apart at first (departures).
+        {"jumps", [&](int p, double t) {
+             std::vector<double> starts{2 + 0.15 * p, 4 + 0.15 * p, 6 + 0.15 * p};
+             if (p == 1) starts.insert(starts.end(), {0.1, 0.3});
+             return jumps(t, starts);
+         }},
+        // Swinging through rest every second; P shaken at first, through rest every 0,1 s (passages).
+        {"swings", [&](int p, double t) {
+             if (p == 1 && t > 0.4 && t < 0.8) return 128 * std::sin(10 * pi * t);
+             return 128 * std::sin(pi * (t - 0.15 * p));
+         }},
+    };
+    for (const Motion& m : motions) {
+        HeadlessPresenter presenter;
+        Toolkit tk{programForms(), presenter};
+        tk.start("Form1");
+        auto& f = *dynamic_cast<ExperimentScreen*>(tk.find("Form1"));
+        const Medium medium = f.medium();
+        const MediumChain& c = medium.chains.front();
+        MotionRecord r;
+        r.reset(medium);
+        DelayMeter meter;
+        int waiting = 0, measured = 0;
+        for (int k = 0; k <= 8 * 64; ++k) {
+            const double t = k / 64.0;
+            for (int p = 0; p < 3; ++p) {
+                Shape& s = (*c.markers)(c.first + p);
+                s.setTop(static_cast<float>(c.rest(c.first + p) - m.displacement(p, t)));
+            }
+            r.record(medium, t, 3);
+            const auto d = meter.delay(r, 0, c.first, c.first + 2);
+            ASSERT_EQ(d, wholeRecordDelay(r, 0, c.first, c.first + 2)) << m.name << " t = " << t;
+            if (t > 2.5 && t < 3.2) waiting += !d;
+            if (t > 3.5) measured += d && std::fabs(*d - 0.3) < 0.02;
         }
-        r.record(medium, t, 3);
-        const auto d = meter.delay(r, 0, c.first, c.first + 2);
-        ASSERT_EQ(d, wholeRecordDelay(r, 0, c.first, c.first + 2)) << "t = " << t;
-        if (t > 2.5 && t < 3.2) waiting += !d;
-        if (t > 3.5) measured += d && std::fabs(*d - 0.3) < 0.02;
+        EXPECT_GT(waiting, 0) << m.name;
+        EXPECT_GT(measured, 0) << m.name;
     }
-    EXPECT_GT(waiting, 0);
-    EXPECT_GT(measured, 0);
 }
 
 }  // namespace
