@@ -30,15 +30,15 @@ ExperimentScreen* openFromMenu(Toolkit& toolkit, std::string_view screen) {
     return dynamic_cast<ExperimentScreen*>(toolkit.find(std::string(screen)));
 }
 
-std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const ScreenSettings& settings) {
+std::string checkSettings(const ExperimentScreen& screen, const ScreenSettings& settings) {
     const HScrollBar& bar = screen.speedBar();
     if (settings.speed && (*settings.speed < bar.min() || *settings.speed > bar.max())) {
-        return "vitesse " + std::to_string(*settings.speed) + " hors de " + std::to_string(bar.min()) + " à " +
-               std::to_string(bar.max()) + " sur « " + screen.name() + " » / the speed is " + std::to_string(bar.min()) +
+        return "vitesse " + std::to_string(*settings.speed) + " hors de l'intervalle " + std::to_string(bar.min()) + " à " +
+               std::to_string(bar.max()) + " sur «\u00A0" + screen.name() + "\u00A0» / the speed is " + std::to_string(bar.min()) +
                " to " + std::to_string(bar.max()) + " on this screen";
     }
-    if (settings.view && !dynamic_cast<SuperpositionScreen*>(&screen)) {
-        return "l'écran « " + screen.name() + " » n'a pas de vues / this screen has no views";
+    if (settings.view && !dynamic_cast<const SuperpositionScreen*>(&screen)) {
+        return "l'écran «\u00A0" + screen.name() + "\u00A0» n'a pas de vues / this screen has no views";
     }
     if (settings.view < 0 || settings.view > 5) return "vue invalide (1 à 5) / the view is 1 to 5";
     if (settings.steps < 0 || settings.steps > ScreenSettings::maxSteps) {
@@ -48,11 +48,17 @@ std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const Scre
     const Medium medium = screen.medium();
     for (int i : settings.marks) {
         if (i < medium.followed().first || i > medium.followed().last) {
-            return "particule " + std::to_string(i) + " hors de " + std::to_string(medium.followed().first) + " à " +
+            return "particule " + std::to_string(i) + " hors de l'intervalle " + std::to_string(medium.followed().first) + " à " +
                    std::to_string(medium.followed().last) + " / the particles are " + std::to_string(medium.followed().first) +
                    " to " + std::to_string(medium.followed().last);
         }
     }
+    return {};
+}
+
+std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const ScreenSettings& settings) {
+    if (std::string why = checkSettings(screen, settings); !why.empty()) return why;
+    const Medium medium = screen.medium();
     if (settings.speed) toolkit.scroll(screen.speedBar(), *settings.speed);
     if (settings.measures) toolkit.act(screen, [&] { screen.setMeasuresShown(true); });
     if (!settings.marks.empty()) {

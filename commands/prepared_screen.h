@@ -36,8 +36,12 @@ std::string screenNames();
 ExperimentScreen* openFromMenu(Toolkit& toolkit, std::string_view screen);
 
 /// Checks the settings against the screen (the speed within its bar, a view on a screen that
-/// has views), then applies them: the instruments before the steps, so that they follow them.
-/// Empty when done, else what is wrong, "French / English", with nothing applied.
+/// has views, the marked particles among those it drives): empty when they fit, else what is
+/// wrong, "French / English".
+std::string checkSettings(const ExperimentScreen& screen, const ScreenSettings& settings);
+
+/// Checks the settings, then applies them: the instruments before the steps, so that they
+/// follow them. Empty when done, else what is wrong, with nothing applied.
 std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const ScreenSettings& settings);
 
 }  // namespace ondes

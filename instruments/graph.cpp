@@ -24,7 +24,7 @@ Graph::Graph(Kit& kit, bool alongChain) : frame_(kit.frame) {
     for (std::size_t c = 0; c < 2; ++c) {
         for (int k = 0; k < segments; ++k) curves_[c].push_back(&kit.line({.borderColor = c == 0 ? markM : markN, .borderWidth = 2}));
     }
-    const std::string quantity = alongChain ? "x (cm)" : "y (cm)";
+    const std::string quantity = alongChain ? "dx (cm)" : "y (cm)";  // dx along the medium, as the data name it
     labels_.push_back(&kit.label({.at = {0, 0, 900, 220}, .caption = quantity, .backColor = colours::white, .font = smallFont}));
     // The range's two ends, narrow enough to stay left of the plot; the time at its two ends.
     for (float w : {420.0f, 420.0f, 900.0f, 900.0f}) labels_.push_back(&kit.label({.at = {0, 0, w, 200}, .backColor = colours::white, .font = smallFont}));

@@ -56,26 +56,26 @@ std::string Readout::text(const Values& v) {
     } else {
         first += gap + "longueur de l'ébranlement = " + frenchNumber(lambdaCm / 2, 2) + " cm" + gap + "v = " + frenchNumber(celerity, 2) + " cm/s";
     }
-    std::string second = "curseurs : Δx = " + frenchNumber(v.cursorsCm, 2) + " cm" + gap + "chronomètre : Δt = " +
+    std::string second = "curseurs\u00A0: Δx = " + frenchNumber(v.cursorsCm, 2) + " cm" + gap + "chronomètre\u00A0: Δt = " +
                          frenchNumber(v.stopwatch.value_or(0), 2) + " s" + (v.stopwatchRunning ? " …" : "");
     std::string out = first + "\n" + second;
     if (v.marks.size() == 1) {
-        out += "\nM : particule " + std::to_string(v.marks[0].index) + " (cliquer une seconde particule, N)";
+        out += "\nM\u00A0: particule " + std::to_string(v.marks[0].index) + " (cliquez sur une seconde particule\u00A0: N)";
     } else if (v.marks.size() == 2) {
-        out += "\nM (" + std::to_string(v.marks[0].index) + ") et N (" + std::to_string(v.marks[1].index) + ") : ";
+        out += "\nM (" + std::to_string(v.marks[0].index) + ") et N (" + std::to_string(v.marks[1].index) + ")\u00A0: ";
         if (const auto& p = v.pair) {
             out += "d = " + frenchNumber(p->distanceCm, 2) + " cm" + gap;
             if (p->standing) {
                 using Phase = DelayMeter::Reading::Phase;
                 if (*p->standing == Phase::Same) out += "en phase" + gap;
                 if (*p->standing == Phase::Opposite) out += "en opposition de phase" + gap;
-                out += "onde stationnaire : pas de propagation";
+                out += "onde stationnaire\u00A0: pas de propagation";
             } else if (p->delay && p->celerityCmPerS) {
                 out += "τ = " + frenchNumber(std::fabs(*p->delay), 2) + " s" + gap + "v = d / τ = " + frenchNumber(*p->celerityCmPerS, 2) + " cm/s";
-            } else if (p->reached) {
-                out += "τ : non mesurable, deux ondes se superposent entre M et N";
+            } else if (p->superposed) {
+                out += "τ\u00A0: non mesurable, deux ondes se superposent entre M et N";
             } else {
-                out += "τ : en attente du passage de l'onde";
+                out += "τ\u00A0: en attente du passage de l'onde";
             }
         } else {
             out += "sur deux chaînes différentes";

@@ -57,7 +57,7 @@ std::optional<int> integer(const QString& text) {
 
 QString readScreen(const QString& value, CommandLine& line) {
     if (menuEntryFor(value.toStdString()).empty()) {
-        return QStringLiteral("écran inconnu « %1 » ; les écrans : %2 / unknown screen").arg(value, fr(screenNames()));
+        return QStringLiteral("écran inconnu «\u00A0%1\u00A0»\u00A0; les écrans\u00A0: %2 / unknown screen").arg(value, fr(screenNames()));
     }
     line.screen = value.toStdString();
     return {};
@@ -67,7 +67,7 @@ QString readSteps(const QString& value, CommandLine& line) {
     // A count beyond the integers read is refused with the bound, not as a negative one.
     const auto n = integer(value);
     if (!n || *n < 0 || *n > ScreenSettings::maxSteps) {
-        return QStringLiteral("nombre de pas invalide « %1 » (de 0 à %2) / the number of steps is 0 to %2")
+        return QStringLiteral("nombre de pas invalide «\u00A0%1\u00A0» (de 0 à %2) / the number of steps is 0 to %2")
             .arg(value)
             .arg(ScreenSettings::maxSteps);
     }
@@ -79,7 +79,7 @@ QString readSteps(const QString& value, CommandLine& line) {
 QString readSpeed(const QString& value, CommandLine& line) {
     const auto n = integer(value);
     if (!n || *n < 0) {
-        return QStringLiteral("vitesse invalide « %1 » (de 0 au maximum de la barre de l'écran) / the speed is 0 to the "
+        return QStringLiteral("vitesse invalide «\u00A0%1\u00A0» (de 0 au maximum de la barre de l'écran) / the speed is 0 to the "
                               "maximum of the screen's bar").arg(value);
     }
     line.settings.speed = *n;
@@ -88,7 +88,7 @@ QString readSpeed(const QString& value, CommandLine& line) {
 
 QString readView(const QString& value, CommandLine& line) {
     const auto n = integer(value);
-    if (!n || *n < 1 || *n > 5) return QStringLiteral("vue invalide « %1 » (1 à 5) / the view is 1 to 5").arg(value);
+    if (!n || *n < 1 || *n > 5) return QStringLiteral("vue invalide «\u00A0%1\u00A0» (1 à 5) / the view is 1 to 5").arg(value);
     line.settings.view = *n;
     return {};
 }
@@ -99,7 +99,7 @@ QString readSize(const QString& value, CommandLine& line) {
     const auto h = parts.size() == 2 ? integer(parts[1]) : std::nullopt;
     constexpr int largest = 20000;
     if (!w || !h || *w < 1 || *h < 1 || *w > largest || *h > largest) {
-        return QStringLiteral("taille invalide « %1 » (LxH, de 1 à 20000 pixels chacune) / the size is WIDTHxHEIGHT").arg(value);
+        return QStringLiteral("taille invalide «\u00A0%1\u00A0» (LxH, de 1 à 20000 pixels chacune) / the size is WIDTHxHEIGHT").arg(value);
     }
     line.size = QSize(*w, *h);
     return {};
@@ -111,7 +111,7 @@ QString readChrono(const QString& value, CommandLine& line) {
     bool ok = false;
     const double dt = parts.size() == 2 ? QString(parts[1]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0;
     if (k < 1 || k > Instruments::maxInstants || !ok || !(dt > 0) || dt > 10) {
-        return QStringLiteral("chronophotographie invalide « %1 » (K:DT, K de 1 à %2 instants, DT de plus de 0 à 10 s, "
+        return QStringLiteral("chronophotographie invalide «\u00A0%1\u00A0» (K:DT, K de 1 à %2 instants, DT compris entre 0 (exclu) et 10 s, "
                               "par exemple 4:0,5) / K:DT, K instants 1 to %2, DT seconds apart")
             .arg(value)
             .arg(Instruments::maxInstants);
@@ -135,7 +135,7 @@ QString readMarks(const QString& value, CommandLine& line) {
     const auto marks = indices(value);
     // A particle named twice would be marked, then cleared by its second mark.
     if (!marks || marks->size() > 2 || (marks->size() == 2 && (*marks)[0] == (*marks)[1])) {
-        return QStringLiteral("particules invalides « %1 » (une ou deux différentes, par exemple 6,26) / one or two distinct "
+        return QStringLiteral("particules invalides «\u00A0%1\u00A0» (une ou deux particules distinctes, par exemple 6,26) / one or two distinct "
                               "particle indices").arg(value);
     }
     line.settings.marks = *marks;
@@ -148,13 +148,13 @@ QString readFollow(const QString& value, CommandLine& line) {
         const auto i = integer(part);
         if (!i || *i < 0) {
             line.follow.clear();
-            return QStringLiteral("marqueurs invalides « %1 » (des indices séparés par des virgules, par exemple 6,46) / "
-                                  "marker indices apart by commas").arg(value);
+            return QStringLiteral("marqueurs invalides «\u00A0%1\u00A0» (des indices séparés par des virgules, par exemple 6,46) / "
+                                  "marker indices separated by commas").arg(value);
         }
         // A column twice would be read as two markers that move alike.
         if (std::find(line.follow.begin(), line.follow.end(), *i) != line.follow.end()) {
             line.follow.clear();
-            return QStringLiteral("marqueur %1 suivi deux fois dans « %2 » / marker %1 followed twice").arg(*i).arg(value);
+            return QStringLiteral("marqueur %1 suivi deux fois dans «\u00A0%2\u00A0» / marker %1 followed twice").arg(*i).arg(value);
         }
         line.follow.push_back(*i);
     }
@@ -179,11 +179,11 @@ const std::vector<Option>& options() {
          }},
         {{"image"}, "ÉCRAN",
          "écrit l'image du cadre de l'ÉCRAN dans FICHIER.png ou FICHIER.pdf (-o), sans ouvrir de fenêtre, après "
-         "--pas appuis sur « pas à pas »",
+         "N appuis sur « pas à pas »",
          Command::Picture, 0, readScreen},
         {{"donnees"}, "ÉCRAN",
          "écrit les marqueurs de l'ÉCRAN dans FICHIER.csv (-o), pour un tableur, sans ouvrir de fenêtre : une ligne "
-         "par marqueur visible après --pas appuis sur « pas à pas » (chaîne, marqueur, x et y en cm), ou avec --suivre "
+         "par marqueur visible après N appuis sur « pas à pas » (chaîne, marqueur, x et y en cm), ou avec --suivre "
          "une ligne par pas (t en s, y en cm des marqueurs suivis)",
          Command::Data, 0, readScreen},
         {{"suivre"}, "I,J…", "avec --donnees : les marqueurs suivis pas à pas (de la dernière chaîne, la somme, sur les "
@@ -228,11 +228,11 @@ QString complete(CommandLine& line) {
             }
             // A PDF is drawn as vectors on a page the frame's size: a size in pixels means nothing to it.
             if (!line.size.isEmpty() && line.output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-                return QStringLiteral("--taille ne vaut que pour une image PNG ; un PDF est dessiné en vecteurs, à la taille "
+                return QStringLiteral("--taille ne vaut que pour une image PNG\u00A0; un PDF est dessiné en vecteurs, à la taille "
                                       "du cadre / --taille is for a PNG picture only");
             }
             if (line.enlarge && !line.size.isEmpty()) {
-                return QStringLiteral("--agrandir et --taille donnent chacune la taille de l'image : l'une ou l'autre / "
+                return QStringLiteral("--agrandir et --taille donnent chacune la taille de l'image\u00A0: l'une ou l'autre / "
                                       "--agrandir and --taille both set the size");
             }
             return {};
@@ -303,31 +303,31 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
         return dashed(name);
     };
     if (!parser.unknownOptionNames().isEmpty()) {
-        return QStringLiteral("option inconnue « %1 » (voir ondes --help) / unknown option")
+        return QStringLiteral("option inconnue «\u00A0%1\u00A0» (voir ondes --help) / unknown option")
             .arg(typed(parser.unknownOptionNames().constFirst()));
     }
     // Otherwise a value missing at the end, or one given to a switch.
     if (!arguments.isEmpty()) {
         const QString last = arguments.constLast();
         if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('='))) {
-            return QStringLiteral("valeur manquante après « %1 » / missing value after %1").arg(last);
+            return QStringLiteral("valeur manquante après «\u00A0%1\u00A0» / missing value after %1").arg(last);
         }
     }
     for (const QString& a : arguments.mid(1)) {
         if (a.startsWith(QLatin1Char('-')) && a.contains(QLatin1Char('='))) {
-            return QStringLiteral("« %1 » ne prend pas de valeur / takes no value").arg(a.section(QLatin1Char('='), 0, 0));
+            return QStringLiteral("«\u00A0%1\u00A0» ne prend pas de valeur / takes no value").arg(a.section(QLatin1Char('='), 0, 0));
         }
     }
     return QStringLiteral("arguments invalides (voir ondes --help) / %1").arg(parser.errorText());
 }
 
 QString goesWithText(unsigned commands) {
-    if (commands == bit(Command::Picture)) return QStringLiteral("ne va qu'avec --image / goes with --image only");
-    if (commands == bit(Command::Data)) return QStringLiteral("ne va qu'avec --donnees / goes with --donnees only");
+    if (commands == bit(Command::Picture)) return QStringLiteral("ne s'emploie qu'avec --image / goes with --image only");
+    if (commands == bit(Command::Data)) return QStringLiteral("ne s'emploie qu'avec --donnees / goes with --donnees only");
     if (commands == (bit(Command::Picture) | bit(Command::Data))) {
-        return QStringLiteral("ne va qu'avec --image ou --donnees / goes with --image or --donnees only");
+        return QStringLiteral("ne s'emploie qu'avec --image ou --donnees / goes with --image or --donnees only");
     }
-    return QStringLiteral("ne va pas avec cette commande / not with this command");
+    return QStringLiteral("ne s'emploie pas avec cette commande / not with this command");
 }
 
 }  // namespace
@@ -350,7 +350,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             return out;
         }
         if (selector) {
-            out.error = QStringLiteral("--%1 et --%2 : une seule commande à la fois / one command at a time")
+            out.error = QStringLiteral("--%1 et --%2\u00A0: une seule commande à la fois / one command at a time")
                             .arg(selector->names.constFirst(), o.names.constFirst());
             return out;
         }
@@ -362,17 +362,17 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
         if (!parser.isSet(name)) continue;
         // Given twice, one value would be dropped without a word: which one was meant?
         if (!o.valueName.isEmpty() && parser.values(name).size() > 1) {
-            out.error = QStringLiteral("« %1 » donnée deux fois (%2) : une seule à la fois / given twice")
+            out.error = QStringLiteral("«\u00A0%1\u00A0» donnée deux fois (%2)\u00A0: une seule à la fois / given twice")
                             .arg(dashed(name), parser.values(name).join(QStringLiteral(", ")));
             return out;
         }
         if (&o != selector && !(o.goesWith & bit(line.command))) {
-            out.error = QStringLiteral("« %1 » %2").arg(dashed(name), goesWithText(o.goesWith));
+            out.error = QStringLiteral("«\u00A0%1\u00A0» %2").arg(dashed(name), goesWithText(o.goesWith));
             return out;
         }
         if (!o.read) continue;
         if (QString why = o.read(o.valueName.isEmpty() ? QString() : parser.value(name), line); !why.isEmpty()) {
-            out.error = QStringLiteral("%1 : %2").arg(dashed(name), why);
+            out.error = QStringLiteral("%1\u00A0: %2").arg(dashed(name), why);
             return out;
         }
     }
@@ -383,7 +383,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments) {
             return out;
         }
     } else if (!positional.isEmpty()) {
-        out.error = QStringLiteral("argument en trop « %1 » (voir ondes --help) / unexpected argument")
+        out.error = QStringLiteral("argument en trop «\u00A0%1\u00A0» (voir ondes --help) / unexpected argument")
                         .arg(positional[line.command == Command::Run ? 1 : 0]);
         return out;
     }

@@ -45,7 +45,7 @@ struct QtArguments {
 };
 
 int fail(const QString& why) {
-    std::fprintf(stderr, "ondes : %s\n", why.toUtf8().constData());
+    std::fprintf(stderr, "ondes\u00A0: %s\n", why.toUtf8().constData());
     return 2;
 }
 
@@ -65,7 +65,7 @@ int drawPicture(const CommandLine& line) {
     double scale = 1;
     if (line.enlarge) {
         if (std::string why; !displayAvailable(line.platform, line.display, why)) {
-            return fail(QStringLiteral("--agrandir : aucun affichage dont prendre la résolution (%1) ; --taille LxH donne "
+            return fail(QStringLiteral("--agrandir\u00A0: aucun affichage dont prendre la résolution (%1)\u00A0; --taille LxH donne "
                                        "la taille de l'image / no display to take the resolution of")
                             .arg(fr(why)));
         }
@@ -85,7 +85,7 @@ int drawPicture(const CommandLine& line) {
     Toolkit tk(programForms(), presenter);
     presenter.attach(tk);
     ExperimentScreen* screen = openFromMenu(tk, line.screen);
-    if (!screen) return fail(QStringLiteral("l'écran « %1 » ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
+    if (!screen) return fail(QStringLiteral("l'écran «\u00A0%1\u00A0» ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
     if (const std::string why = applySettings(tk, *screen, line.settings); !why.empty()) return fail(fr(why));
     QWidget* frame = presenter.window(*screen)->widgetFor(screen->frame1());
     QSize size = line.size;
@@ -99,7 +99,7 @@ int writeData(const CommandLine& line) {
     HeadlessPresenter presenter;
     Toolkit tk(programForms(), presenter);
     ExperimentScreen* screen = openFromMenu(tk, line.screen);
-    if (!screen) return fail(QStringLiteral("l'écran « %1 » ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
+    if (!screen) return fail(QStringLiteral("l'écran «\u00A0%1\u00A0» ne s'ouvre pas / the screen does not open").arg(fr(line.screen)));
     ScreenSettings settings = line.settings;
     settings.steps = line.follow.empty() ? line.settings.steps : 0;
     if (const std::string why = applySettings(tk, *screen, settings); !why.empty()) return fail(fr(why));
@@ -111,7 +111,7 @@ int writeData(const CommandLine& line) {
     if (table.header.empty()) {
         const Medium m = screen->medium();
         const MediumChain& f = m.followed();
-        return fail(QStringLiteral("--suivre : les marqueurs de « %1 » vont de %2 à %3 / the markers are %2 to %3")
+        return fail(QStringLiteral("--suivre\u00A0: les marqueurs de «\u00A0%1\u00A0» vont de %2 à %3 / the markers are %2 to %3")
                         .arg(fr(line.screen))
                         .arg(f.first)
                         .arg(f.last));
@@ -131,7 +131,7 @@ int writeData(const CommandLine& line) {
 }
 
 int noDisplay(const std::string& why) {
-    std::fprintf(stderr, "ondes : aucun écran graphique disponible (%s) / ondes: no graphical display available\n", why.c_str());
+    std::fprintf(stderr, "ondes\u00A0: aucun écran graphique disponible (%s) / ondes: no graphical display available\n", why.c_str());
     return 1;
 }
 
@@ -162,8 +162,8 @@ private:
     static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (type == QtFatalMsg) {
             noDisplay(platform_.isEmpty() ? std::string("Qt n'a pu ouvrir aucune de ses plateformes / Qt opened no platform")
-                                          : "Qt n'a pu ouvrir la plateforme « " + platform_.toStdString() +
-                                                " » / Qt cannot open the platform " + platform_.toStdString());
+                                          : "Qt n'a pu ouvrir la plateforme «\u00A0" + platform_.toStdString() +
+                                                "\u00A0» / Qt cannot open the platform " + platform_.toStdString());
             std::fflush(stderr);
             std::_Exit(1);
         }
@@ -173,6 +173,15 @@ private:
     static inline QtMessageHandler previous_ = nullptr;
     static inline std::vector<Held> held_;
 };
+
+/// The windows' settings checked against the screen they open on, before any window opens:
+/// refused as --image refuses them.
+QString checkWindowsSettings(const CommandLine& line) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    const ExperimentScreen* screen = openFromMenu(tk, line.screen.empty() ? std::string(startupForm) : line.screen);
+    return screen ? fr(checkSettings(*screen, line.settings)) : QString();
+}
 
 int runWindows(const CommandLine& line) {
     // Without a display Qt would abort: say so plainly, in both languages, and fail.
@@ -221,6 +230,7 @@ int runProgram(int argc, char** argv) {
             case Command::Data: return writeData(parsed.line);
             case Command::Run: break;
         }
+        if (const QString why = checkWindowsSettings(parsed.line); !why.isEmpty()) return fail(why);
         return runWindows(parsed.line);
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("mémoire insuffisante / out of memory"));

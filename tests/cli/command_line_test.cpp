@@ -83,6 +83,8 @@ void expectOutcome(const Case& c, const QString& file, bool withDisplay, const s
         EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.saysFrench)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("option inconnue"))) << r.err.toStdString();
+        // The French way: a non-breaking space before « : », « ; », « ? », « ! » and inside « ».
+        EXPECT_FALSE(r.err.contains(QRegularExpression(QStringLiteral(" [:;?!]|« | »")))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
 }
@@ -97,9 +99,9 @@ TEST_P(CommandLine, AcceptsOrRefusesWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Bounds, CommandLine,
     ::testing::Values(
-        Case{"negative speed", {"--image", "Form1", "--vitesse", "-3", "-o", "OUT"}, 2, "vitesse invalide « -3 »"},
-        Case{"speed beyond Form1's bar", {"--image", "Form1", "--vitesse", "51", "-o", "OUT"}, 2, "hors de 0 à 50"},
-        Case{"speed beyond Form3's bar", {"--image", "Form3", "--vitesse", "101", "-o", "OUT"}, 2, "hors de 0 à 100"},
+        Case{"negative speed", {"--image", "Form1", "--vitesse", "-3", "-o", "OUT"}, 2, "vitesse invalide «\u00A0-3\u00A0»"},
+        Case{"speed beyond Form1's bar", {"--image", "Form1", "--vitesse", "51", "-o", "OUT"}, 2, "hors de l'intervalle 0 à 50"},
+        Case{"speed beyond Form3's bar", {"--image", "Form3", "--vitesse", "101", "-o", "OUT"}, 2, "hors de l'intervalle 0 à 100"},
         Case{"speed at Form1's maximum", {"--image", "Form1", "--vitesse", "50", "-o", "OUT"}, 0, {}},
         Case{"speed at Form3's maximum", {"--image", "Form3", "--vitesse", "100", "-o", "OUT"}, 0, {}},
         Case{"speed at sup_ondes's maximum", {"--image", "sup_ondes", "--vitesse", "100", "-o", "OUT"}, 0, {}},
@@ -113,24 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"size of one number", {"--image", "Form1", "--taille", "640", "-o", "OUT"}, 2, "taille invalide"},
         Case{"negative steps", {"--image", "Form1", "--pas", "-1", "-o", "OUT"}, 2, "nombre de pas invalide"},
         Case{"steps beyond the integers", {"--image", "Form1", "--pas", "99999999999", "-o", "OUT"}, 2,
-             "invalide « 99999999999 » (de 0 à 1000000)"},
+             "invalide «\u00A099999999999\u00A0» (de 0 à 1000000)"},
         Case{"steps beyond a million", {"--image", "Form1", "--pas", "1000001", "-o", "OUT"}, 2,
-             "nombre de pas invalide « 1000001 » (de 0 à 1000000)"},
+             "nombre de pas invalide «\u00A01000001\u00A0» (de 0 à 1000000)"},
         Case{"a size for a PDF", {"--image", "Form1", "--taille", "100x100", "-o", "OUT.pdf"}, 2,
              "--taille ne vaut que pour une image PNG"},
         Case{"a size for a PNG", {"--image", "Form1", "--taille", "100x100", "-o", "OUT"}, 0, {}},
         Case{"a particle marked twice", {"--image", "Form1", "--mesures", "--marquer", "3,3", "-o", "OUT"}, 2,
-             "particules invalides « 3,3 »"},
+             "particules invalides «\u00A03,3\u00A0»"},
         Case{"two particles marked", {"--image", "Form1", "--mesures", "--marquer", "3,6", "-o", "OUT"}, 0, {}},
-        Case{"a particle marked twice on the windows", {"--marquer", "6,6"}, 2, "particules invalides « 6,6 »"},
-        Case{"value missing at the end", {"--image", "Form1", "-o"}, 2, "valeur manquante après « -o »"},
-        Case{"a picture's option without --image", {"--pas", "3"}, 2, "ne va qu'avec --image"},
-        Case{"two screens to open", {"Form1", "Form2"}, 2, "argument en trop « Form2 »"},
-        Case{"unknown screen to open", {"Form9"}, 2, "écran inconnu « Form9 »"},
-        Case{"two output files", {"--image", "Form1", "-o", "OUT", "-o", "OUT.pdf"}, 2, "« -o » donnée deux fois"},
-        Case{"two screens to draw", {"--image", "Form1", "--image", "Form2", "-o", "OUT"}, 2, "« --image » donnée deux fois (Form1, Form2)"},
-        Case{"two speeds", {"--image", "Form1", "--vitesse", "4", "--vitesse=9", "-o", "OUT"}, 2, "« --vitesse » donnée deux fois (4, 9)"},
-        Case{"two sets of marks on the windows", {"--marquer", "3,6", "--marquer", "6,9"}, 2, "« --marquer » donnée deux fois"},
+        Case{"a particle marked twice on the windows", {"--marquer", "6,6"}, 2, "particules invalides «\u00A06,6\u00A0»"},
+        Case{"a marked particle not driven on the windows", {"--mesures", "--marquer", "5,90", "Form1"}, 2,
+             "particule 90 hors de l'intervalle 0 à 80"},
+        Case{"a marked particle not driven on the first screen", {"--marquer", "81"}, 2, "particule 81 hors de l'intervalle 0 à 80"},
+        Case{"value missing at the end", {"--image", "Form1", "-o"}, 2, "valeur manquante après «\u00A0-o\u00A0»"},
+        Case{"a picture's option without --image", {"--pas", "3"}, 2, "ne s'emploie qu'avec --image"},
+        Case{"two screens to open", {"Form1", "Form2"}, 2, "argument en trop «\u00A0Form2\u00A0»"},
+        Case{"unknown screen to open", {"Form9"}, 2, "écran inconnu «\u00A0Form9\u00A0»"},
+        Case{"two output files", {"--image", "Form1", "-o", "OUT", "-o", "OUT.pdf"}, 2, "«\u00A0-o\u00A0» donnée deux fois"},
+        Case{"two screens to draw", {"--image", "Form1", "--image", "Form2", "-o", "OUT"}, 2, "«\u00A0--image\u00A0» donnée deux fois (Form1, Form2)"},
+        Case{"two speeds", {"--image", "Form1", "--vitesse", "4", "--vitesse=9", "-o", "OUT"}, 2, "«\u00A0--vitesse\u00A0» donnée deux fois (4, 9)"},
+        Case{"two sets of marks on the windows", {"--marquer", "3,6", "--marquer", "6,9"}, 2, "«\u00A0--marquer\u00A0» donnée deux fois"},
         Case{"enlarged picture and a size", {"--agrandir", "--image", "Form1", "--taille", "80x60", "-o", "OUT"}, 2,
              "--agrandir et --taille"}),
     [](const auto& info) {
@@ -158,27 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"followed markers", {"--donnees", "sup_ondes", "--suivre", "0,40,80", "--pas", "10", "--vue", "4", "-o", "OUT"}, 0, {}},
         Case{"a marker not driven", {"--donnees", "Form1", "--suivre", "81", "-o", "OUT"}, 2, "vont de 0 à 80"},
         Case{"followed beyond a million steps", {"--donnees", "Form1", "--suivre", "6", "--pas", "2147483647", "-o", "OUT"}, 2,
-             "nombre de pas invalide « 2147483647 » (de 0 à 1000000)"},
+             "nombre de pas invalide «\u00A02147483647\u00A0» (de 0 à 1000000)"},
         Case{"a marker not a number", {"--donnees", "Form1", "--suivre", "6,x", "-o", "OUT"}, 2, "marqueurs invalides"},
         Case{"a marker followed twice", {"--donnees", "Form1", "--suivre", "6,46,6", "-o", "OUT"}, 2, "marqueur 6 suivi deux fois"},
         Case{"two sets of followed markers", {"--donnees", "Form1", "--suivre", "6", "--suivre", "46", "-o", "OUT"}, 2,
-             "« --suivre » donnée deux fois (6, 46)"},
-        Case{"two tables", {"--donnees", "Form1", "--donnees", "Form2", "-o", "OUT"}, 2, "« --donnees » donnée deux fois"},
+             "«\u00A0--suivre\u00A0» donnée deux fois (6, 46)"},
+        Case{"two tables", {"--donnees", "Form1", "--donnees", "Form2", "-o", "OUT"}, 2, "«\u00A0--donnees\u00A0» donnée deux fois"},
         Case{"no csv ending", {"--donnees", "Form1", "-o", "data.txt"}, 2, "finir par .csv"},
         Case{"no output", {"--donnees", "Form1"}, 2, "fichier de sortie manquant"},
-        Case{"a picture's size", {"--donnees", "Form1", "--taille", "80x60", "-o", "OUT"}, 2, "ne va qu'avec --image"},
-        Case{"followed without the table", {"--image", "Form1", "--suivre", "6", "-o", "x.png"}, 2, "ne va qu'avec --donnees"},
-        Case{"speed beyond the bar", {"--donnees", "Form2", "--vitesse", "51", "-o", "OUT"}, 2, "hors de 0 à 50"},
+        Case{"a picture's size", {"--donnees", "Form1", "--taille", "80x60", "-o", "OUT"}, 2, "ne s'emploie qu'avec --image"},
+        Case{"followed without the table", {"--image", "Form1", "--suivre", "6", "-o", "x.png"}, 2, "ne s'emploie qu'avec --donnees"},
+        Case{"speed beyond the bar", {"--donnees", "Form2", "--vitesse", "51", "-o", "OUT"}, 2, "hors de l'intervalle 0 à 50"},
         Case{"unknown screen", {"--donnees", "Form9", "-o", "OUT"}, 2, "écran inconnu"},
         Case{"a folder that does not exist", {"--donnees", "Form1", "-o", "/no-such-folder-of-ondes/x.csv"}, 2,
-             "impossible d'écrire « /no-such-folder-of-ondes/x.csv » : le dossier n'existe pas"},
+             "impossible d'écrire «\u00A0/no-such-folder-of-ondes/x.csv\u00A0»\u00A0: le dossier n'existe pas"},
         Case{"a folder of /proc that does not exist", {"--donnees", "Form1", "-o", "/proc/x/y.csv"}, 2,
-             "impossible d'écrire « /proc/x/y.csv » : le dossier n'existe pas"},
+             "impossible d'écrire «\u00A0/proc/x/y.csv\u00A0»\u00A0: le dossier n'existe pas"},
         Case{"a folder of /proc", {"--donnees", "Form1", "-o", "/proc/self/y.csv"}, 2,
              "aucun fichier ne peut être créé dans ce dossier"},
         Case{"views on a screen without", {"--donnees", "Form1", "--vue", "2", "-o", "OUT"}, 2, "n'a pas de vues"},
         Case{"three marked particles", {"--image", "Form1", "--marquer", "1,2,3", "-o", "x.png"}, 2, "particules invalides"},
-        Case{"a marked particle not driven", {"--image", "Form1", "--marquer", "6,81", "-o", "x.png"}, 2, "particule 81 hors de 0 à 80"},
+        Case{"a marked particle not driven", {"--image", "Form1", "--marquer", "6,81", "-o", "x.png"}, 2, "particule 81 hors de l'intervalle 0 à 80"},
         Case{"chronophotograph of 9", {"--image", "Form1", "--chrono", "9:0,5", "-o", "x.png"}, 2, "chronophotographie invalide"},
         Case{"chronophotograph without interval", {"--image", "Form1", "--chrono", "4", "-o", "x.png"}, 2,
              "chronophotographie invalide"}),
@@ -197,7 +202,7 @@ TEST(CommandLineData, AFolderNotOpenToTheUserIsSaidInFrench) {
         const Outcome r = run({command, "Form1", "-o", out}, false);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(lines(r.err), 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible d'écrire « %1 » : permission refusée").arg(out))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("impossible d'écrire «\u00A0%1\u00A0»\u00A0: permission refusée").arg(out))) << r.err.toStdString();
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -532,7 +537,7 @@ TEST_P(FullDisk, TheOldFileStaysAndTheFailureIsSaid) {
     const Outcome full = run(with(c.after), false);
     EXPECT_EQ(full.status, 2) << full.err.toStdString();
     EXPECT_EQ(lines(full.err), 1) << full.err.toStdString();
-    EXPECT_TRUE(full.err.contains(QStringLiteral("plus de place sur le disque ; l'ancien fichier est resté tel quel")))
+    EXPECT_TRUE(full.err.contains(QStringLiteral("plus de place sur le disque\u00A0; l'ancien fichier est resté tel quel")))
         << full.err.toStdString();
     EXPECT_TRUE(ondes::testing::bytesOf(out) == old) << "the old file was changed";
     EXPECT_EQ(disk.files(), QStringList{QString::fromLatin1(c.file)}) << "something was left beside it";

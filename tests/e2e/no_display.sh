@@ -23,7 +23,7 @@ check() {  # what, then the environment to start it in, then -- and the program'
     if [ "$status" -ne 1 ]; then
         echo "FAIL $what: exit status $status"; ok=0
     fi
-    if [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ] || ! grep -q "^ondes : aucun écran graphique disponible" <<<"$err" \
+    if [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ] || ! grep -q "^ondes : aucun écran graphique disponible" <<<"$err" \
         || ! grep -q "no graphical display" <<<"$err"; then
         echo "FAIL $what: standard error was: $err"; ok=0
     fi

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "commands/prepared_screen.h"
+#include "experiments/protocol/view_selector.h"
 #include "tests/support/screen_session.h"
 
 namespace ondes {
@@ -114,26 +117,26 @@ TEST_F(Readouts, MotionThatStandsHasNoDelayNorCelerity) {
     const Case table[] = {
         {"sup_ondes", 0, 15, 25, 900, "d = 2,59 cm     τ = 1,25 s     v = d / τ = 2,07 cm/s"},
         {"sup_ondes", 1, 15, 25, 900, "d = 2,59 cm     τ = 1,25 s     v = d / τ = 2,07 cm/s"},
-        {"sup_ondes", 2, 15, 25, 900, "d = 2,59 cm     en phase     onde stationnaire : pas de propagation"},  // one loop
-        {"sup_ondes", 2, 5, 15, 900, "d = 2,59 cm     en opposition de phase     onde stationnaire : pas de propagation"},  // across node 10
-        {"sup_ondes", 2, 25, 45, 900, "d = 5,19 cm     en opposition de phase     onde stationnaire : pas de propagation"},  // across 30
-        {"sup_ondes", 2, 15, 55, 900, "d = 10,37 cm     en phase     onde stationnaire : pas de propagation"},  // across 30 and 50
-        {"sup_ondes", 2, 10, 20, 900, "d = 2,59 cm     onde stationnaire : pas de propagation"},  // a node and an antinode
-        {"sup_ondes", 2, 20, 30, 900, "d = 2,59 cm     onde stationnaire : pas de propagation"},  // N at a node
+        {"sup_ondes", 2, 15, 25, 900, "d = 2,59 cm     en phase     onde stationnaire\u00A0: pas de propagation"},  // one loop
+        {"sup_ondes", 2, 5, 15, 900, "d = 2,59 cm     en opposition de phase     onde stationnaire\u00A0: pas de propagation"},  // across node 10
+        {"sup_ondes", 2, 25, 45, 900, "d = 5,19 cm     en opposition de phase     onde stationnaire\u00A0: pas de propagation"},  // across 30
+        {"sup_ondes", 2, 15, 55, 900, "d = 10,37 cm     en phase     onde stationnaire\u00A0: pas de propagation"},  // across 30 and 50
+        {"sup_ondes", 2, 10, 20, 900, "d = 2,59 cm     onde stationnaire\u00A0: pas de propagation"},  // a node and an antinode
+        {"sup_ondes", 2, 20, 30, 900, "d = 2,59 cm     onde stationnaire\u00A0: pas de propagation"},  // N at a node
         {"sup_ondes2", 2, 2, 12, 400, "d = 2,59 cm     τ = 1,25 s     v = d / τ = 2,07 cm/s"},  // 3,2 s: train 1 alone there
         {"sup_ondes2", 2, 70, 78, 400, "d = 2,07 cm     τ = 1,00 s     v = d / τ = 2,07 cm/s"},  // and train 2
-        {"sup_ondes2", 2, 15, 25, 2500, "d = 2,59 cm     en phase     onde stationnaire : pas de propagation"},
-        {"sup_ondes2", 2, 10, 30, 2500, "d = 5,19 cm     onde stationnaire : pas de propagation"},  // two nodes
+        {"sup_ondes2", 2, 15, 25, 2500, "d = 2,59 cm     en phase     onde stationnaire\u00A0: pas de propagation"},
+        {"sup_ondes2", 2, 10, 30, 2500, "d = 5,19 cm     onde stationnaire\u00A0: pas de propagation"},  // two nodes
         {"sup_ondes2", 0, 10, 30, 2500, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"sup_ondes2", 1, 10, 30, 2500, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"sup_signal", 0, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"sup_signal", 1, 10, 30, 1200, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},  // 9,6 s: pulse 2 passed both
         {"sup_signal", 2, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
-        {"sup_signal", 2, 30, 50, 1000, "d = 5,19 cm     τ : non mesurable, deux ondes se superposent entre M et N"},
+        {"sup_signal", 2, 30, 50, 1000, "d = 5,19 cm     τ\u00A0: non mesurable, deux ondes se superposent entre M et N"},
         {"Form4", 0, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"Form4", 1, 10, 30, 1200, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"Form4", 2, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
-        {"Form4", 2, 30, 50, 1000, "d = 5,19 cm     τ : non mesurable, deux ondes se superposent entre M et N"},
+        {"Form4", 2, 30, 50, 1000, "d = 5,19 cm     τ\u00A0: non mesurable, deux ondes se superposent entre M et N"},
     };
     for (const Case& c : table) {
         auto& f = openMarked(c.screen, c.chain, c.m, c.n);
@@ -150,7 +153,7 @@ TEST_F(Readouts, TheDelayStaysOnceMeasured) {
     // front's arrival at N (i / 8 s for marker i) and the three steps that time it on the others.
     // Marked again, the other way round, it is measured afresh from what the record holds (the
     // pulses of the last 11 s: none); after "départ", from the new start.
-    const char* const waiting = "τ : en attente du passage de l'onde";
+    const char* const waiting = "τ\u00A0: en attente du passage de l'onde";
     struct Case {
         const char* screen;
         int m, n;
@@ -265,6 +268,48 @@ TEST_F(Readouts, TheGraphsRangeReadsUpAndDown) {
         EXPECT_EQ(s.y1() < zero->y1(), up > 0) << k << ": " << up << " twips";
     }
     EXPECT_GT(drawn, 10);
+}
+
+TEST_F(Readouts, TheInstrumentsTextsSpaceTheFrenchWay) {
+    // A non-breaking space before « : », « ; », « ? » and « ! » and inside guillemets, in every
+    // text the instruments show (with one mark, then two, the help, the stopwatch running) and
+    // in what the commands say of settings that do not fit.
+    auto frenchSpaced = [](const std::string& text) {
+        for (const char* plain : {" :", " ;", " ?", " !", "« ", " »"}) {
+            if (text.find(plain) != std::string::npos) return false;
+        }
+        return true;
+    };
+    for (std::string_view name : experimentScreens()) {
+        auto& f = open<ExperimentScreen>(name);
+        f.setMeasuresShown(true);
+        tk.key(f, Key::PageUp);
+        const int chain = static_cast<int>(f.medium().chains.size()) - 1;
+        std::vector<std::string> seen;
+        auto read = [&] {
+            for (auto& c : f.controls()) {
+                if (c->kind() == Kind::Label && c->visible() && c->name().starts_with("mesure_")) seen.push_back(static_cast<const Label&>(*c).caption());
+            }
+        };
+        f.instruments().toggleMark({chain, 20});
+        read();
+        f.instruments().toggleMark({chain, 30});
+        step(f, 600);
+        read();
+        tk.key(f, Key::F1);
+        read();
+        ASSERT_GT(seen.size(), 10u) << name;
+        for (const std::string& text : seen) EXPECT_TRUE(frenchSpaced(text)) << name << ": " << text;
+        ScreenSettings wrong;
+        wrong.speed = 1000;
+        EXPECT_TRUE(frenchSpaced(checkSettings(f, wrong))) << checkSettings(f, wrong);
+        wrong = {};
+        wrong.view = 2;
+        if (!dynamic_cast<SuperpositionScreen*>(&f)) {
+            EXPECT_TRUE(frenchSpaced(checkSettings(f, wrong))) << checkSettings(f, wrong);
+        }
+        leave(f);
+    }
 }
 
 }  // namespace

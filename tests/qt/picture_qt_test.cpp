@@ -274,7 +274,7 @@ TEST_P(FullDiskWindow, SayWhyAndLeaveTheOldFile) {
         QTest::keyClick(&window(f), Qt::Key_S, Qt::ControlModifier);
     }
     EXPECT_EQ(answers.answered(), 3u) << "no message after the save";
-    EXPECT_TRUE(message.contains(QStringLiteral("plus de place sur le disque ; l'ancien fichier est resté tel quel")))
+    EXPECT_TRUE(message.contains(QStringLiteral("plus de place sur le disque\u00A0; l'ancien fichier est resté tel quel")))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral(" / "))) << "English in the window: " << message.toStdString();
     EXPECT_TRUE(ondes::testing::bytesOf(path) == old) << "the old file was changed";

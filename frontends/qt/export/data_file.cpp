@@ -56,8 +56,8 @@ private:
 };
 
 QString cannotWrite(const QString& path, const QString& why, bool oldKept) {
-    QString text = QStringLiteral("impossible d'écrire « %1 » : %2").arg(path, why);
-    if (oldKept) text += QStringLiteral(" ; l'ancien fichier est resté tel quel");
+    QString text = QStringLiteral("impossible d'écrire «\u00A0%1\u00A0»\u00A0: %2").arg(path, why);
+    if (oldKept) text += QStringLiteral("\u00A0; l'ancien fichier est resté tel quel");
     return text;
 }
 
