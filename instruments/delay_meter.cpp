@@ -25,14 +25,14 @@ namespace ondes {
 //     the time since the particle's passage before), the same way;
 //   - in opposition, where they do so at the same moment the opposite ways;
 //   - across a node, where the neighbour has no phase near and the particle beyond it passes
-//     its rest place the opposite way at the same moment;
+//     its rest place (or sets out from rest) the opposite way at the same moment;
 //   - travelling otherwise, the time between the two phases its delay.
 // Where a particle's phase has no link onward, its other phases are tried, latest first: the
 // delays add up link by link, as the phase is followed through each neighbour.
 // All links travelling, each as long as the first (one wave, one celerity): the wave travels,
-// the delay is their sum. All in phase, in opposition
-// or across nodes: the motion stands, N in phase with M for an even number of oppositions and
-// nodes, unknown where M or N is a node. Both: no reading.
+// the delay is their sum. All in phase, in opposition or across nodes: the motion stands, N in
+// phase with M for an even number of oppositions and nodes, unknown where M or N is a node.
+// Otherwise the motion is mixed: two waves cross between them, or one stands in part of the way.
 
 namespace {
 
@@ -226,14 +226,6 @@ std::optional<DelayMeter::Reading> DelayMeter::read(const MotionRecord& record, 
     return found;
 }
 
-bool DelayMeter::moved(const MotionRecord& record, int chain, int i) {
-    if (record.resets() != resets_) read(record, chain, i, i);  // starts afresh with the record
-    if (!record.holds(chain, i) || record.size() < 3) return false;
-    const Track& t = catchUp(record, chain, i);
-    if (t.side != 0 || !t.pending.empty() || !t.anyCrossing.events.empty()) return true;
-    return !t.departures[0].events.empty() || !t.departures[1].events.empty();
-}
-
 std::optional<double> DelayMeter::delay(const MotionRecord& record, int chain, int from, int to) {
     const auto r = read(record, chain, from, to);
     if (!r || r->motion != Reading::Motion::Travelling) return std::nullopt;
@@ -241,6 +233,7 @@ std::optional<double> DelayMeter::delay(const MotionRecord& record, int chain, i
 }
 
 std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& record, int chain, int from, int to) {
+    if (record.size() < 3) return std::nullopt;  // no step read yet: the first is never read
     const int stride = from < to ? -1 : +1;  // from `to` back to `from`
     // Every particle on the way, and the one beyond each end: a node at an end is told by it.
     const int lo = std::min(from, to) - 1, hi = std::max(from, to) + 1;
@@ -257,6 +250,7 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
     // Nearer than half the least time between two of one direction; passages alternate, so the
     // least time between two passages is that half.
     const double departureWindow = leastDeparture / 2, crossingWindow = leastCrossing;
+    const double step = record.latest().t - record.sample(record.size() - 2).t;
     // At the same moment: within a hundredth of the time since the particle's passage before,
     // half a period as it moves now (not the least over the record, which a change of motion
     // keeps small until the record has dropped it).
@@ -288,6 +282,12 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
         if (at.kind == Departure) {
             const Event* same = next.of(Departure, at.direction).nearest(at.t);
             if (same && std::fabs(same->t - at.t) < departureWindow) return Link{How::Travelling, *same, j};
+            // Two pulses, up and down, that meet there and cancel: it never sets out.
+            const double close = step / 100;
+            if (const Track* beyond = track(j + stride); beyond && !nearAny(next, at.t, 50 * close)) {
+                const Event* e = beyond->of(Departure, -at.direction).nearest(at.t);
+                if (e && std::fabs(e->t - at.t) <= close) return Link{How::Node, *e, j + stride};
+            }
             return std::nullopt;
         }
         if (!std::isfinite(crossingWindow)) return std::nullopt;  // no time between passages known yet
@@ -346,8 +346,7 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
             at = l->reached;
             i = l->landed;
         }
-        if (travelling && standing) return std::nullopt;
-        if (spread > sameCelerity) return std::nullopt;  // not one wave from one to the other
+        if ((travelling && standing) || spread > sameCelerity) return Reading{Reading::Motion::Mixed, 0, Reading::Phase::Unknown};
         if (!standing) return Reading{Reading::Motion::Travelling, delay, Reading::Phase::Unknown};
         return Reading{Reading::Motion::Standing, 0, nodeAtEnd ? Reading::Phase::Unknown : opposite ? Reading::Phase::Opposite : Reading::Phase::Same};
     };

@@ -24,7 +24,9 @@ class DelayMeter {
 public:
     /// The motion from marker `from` to marker `to`, as the record holds it now.
     struct Reading {
-        enum class Motion { Travelling, Standing };
+        /// Mixed: the phases are followed all the way, but not as one wave: two cross between
+        /// the particles, or the motion stands in part of the way and travels in the rest.
+        enum class Motion { Travelling, Standing, Mixed };
         enum class Phase { Unknown, Same, Opposite };
         Motion motion = Motion::Travelling;
         /// Travelling: the time between equal phases, positive when the wave reaches `to` later.
@@ -34,14 +36,10 @@ public:
         bool operator==(const Reading&) const = default;
     };
 
-    /// Followed from `to` back to `from`, neighbour by neighbour, from `to`'s latest phase that
-    /// can be followed all the way (see the rule in delay_meter.cpp). Empty while the motion
-    /// cannot be followed (the wave has not reached every particle between them yet, or what
-    /// lies between them is partly travelling and partly standing), or for markers the record
-    /// lacks.
+    /// Followed from `to`'s latest phase back to `from`, neighbour by neighbour (see the rule
+    /// in delay_meter.cpp). Empty while the motion cannot be followed (the wave has not reached
+    /// every particle between them yet), or for markers the record lacks.
     std::optional<Reading> read(const MotionRecord& record, int chain, int from, int to);
-    /// Whether marker i has moved out of its rest band in what the record holds.
-    bool moved(const MotionRecord& record, int chain, int i);
     /// The delay alone, where the wave travels.
     std::optional<double> delay(const MotionRecord& record, int chain, int from, int to);
 

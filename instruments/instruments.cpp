@@ -11,9 +11,8 @@ constexpr float clickSlack = 45;  // a press that moves less is a click
 
 }  // namespace
 
-Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, const Medium& layout)
-    : frame_(frame),
-      medium_(layout),
+Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, const Medium& layout, Edition edition)
+    : medium_(layout),
       kit_(form, frame),
       chrono_(kit_, layout),
       ruler_(kit_),
@@ -22,7 +21,7 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
       marks_(kit_),
       graph_(kit_, layout.alongChain),
       readout_(kit_),
-      help_(kit_),
+      help_(kit_, edition),
       clockRate_(form, frame, speedBar) {}
 
 // ---- Switching ----

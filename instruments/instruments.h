@@ -28,6 +28,7 @@
 #include "ruler.h"
 #include "stopwatch.h"
 #include "toolkit/form.h"
+#include "toolkit/toolkit.h"
 
 namespace ondes {
 
@@ -39,8 +40,9 @@ public:
     static constexpr double rulerLengthAcross = Ruler::lengthAcross, rulerLengthUp = Ruler::lengthUp;  ///< cm
 
     /// Adds its controls to `form`: the chronophotograph's under the first chain, the rest over
-    /// everything, and the speed factor beside `speedBar`. The medium's chains must exist.
-    Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, const Medium& layout);
+    /// everything, and the speed factor beside `speedBar`. The medium's chains must exist. The
+    /// help lists the keys of `edition`.
+    Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, const Medium& layout, Edition edition = Edition::Desktop);
 
     /// The scene was rebuilt at clock 0 (load, "départ"): the medium's values are read again, the
     /// record, the stopwatch and the graph start afresh.
@@ -120,7 +122,6 @@ public:
 private:
     void refresh();
 
-    Frame& frame_;
     Medium medium_;
     MotionRecord record_;
     double clock_ = 0;

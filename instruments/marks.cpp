@@ -24,7 +24,6 @@ void Marks::toggle(Mark m) {
         marks_.push_back(m);
     }
     held_.reset();
-    reachedIn_.reset();
 }
 
 std::optional<Marks::Mark> Marks::particleAt(const Medium& medium, float x, float y) {
@@ -54,18 +53,15 @@ std::optional<Marks::PairReading> Marks::pair(const Medium& medium, const Motion
                                         : Medium::centre(c, marks_[1].index);
     r.distanceCm = std::fabs(x1 - x0) / twipsPerCm;
     if (held_ && held_->resets != record.resets()) held_.reset();
-    if (auto now = delayMeter_.read(record, marks_[0].chain, marks_[0].index, marks_[1].index)) held_ = Held{record.resets(), *now};
+    using Motion = DelayMeter::Reading::Motion;
+    const auto now = delayMeter_.read(record, marks_[0].chain, marks_[0].index, marks_[1].index);
+    if (now && now->motion != Motion::Mixed) held_ = Held{record.resets(), *now};
     if (!held_) {
-        const Mark& m = marks_[0];
-        const Mark& n = marks_[1];
-        if (reachedIn_ != record.resets() && delayMeter_.moved(record, m.chain, m.index) && delayMeter_.moved(record, n.chain, n.index)) {
-            reachedIn_ = record.resets();
-        }
-        r.reached = reachedIn_ == record.resets();
+        r.superposed = now.has_value();
         return r;
     }
     const DelayMeter::Reading& m = held_->reading;
-    if (m.motion == DelayMeter::Reading::Motion::Standing) {
+    if (m.motion == Motion::Standing) {
         r.standing = m.phase;
     } else if (std::fabs(m.delay) > 1e-9) {
         r.delay = m.delay;

@@ -30,9 +30,9 @@ public:
         std::optional<double> delay;
         std::optional<double> celerityCmPerS;
         std::optional<DelayMeter::Reading::Phase> standing;
-        /// Both have moved, though nothing could be measured yet: what lies between them is not
-        /// one wave (two cross there, or one stands in part).
-        bool reached = false;
+        /// Nothing measured yet, and what lies between them now is not one wave: two cross
+        /// there, or one stands in part of the way.
+        bool superposed = false;
     };
 
     explicit Marks(instrument_kit::Kit& kit);
@@ -61,7 +61,6 @@ private:
         DelayMeter::Reading reading;
     };
     mutable std::optional<Held> held_;
-    mutable std::optional<std::size_t> reachedIn_;  // the record's resets when both were seen to have moved
 };
 
 }  // namespace ondes

@@ -18,7 +18,7 @@ class Toolkit;
 enum class WindowState { Normal, Maximized };
 
 /// The keys a form is told of when the focused control leaves them alone.
-enum class Key { M, F1, PageDown, PageUp, B, Period, Escape };
+enum class Key { M, F1, PageDown, PageUp, B, Period, Escape, ShiftPageDown };
 /// What the pointer (mouse or finger) did over a frame.
 enum class PointerAction { Press, Move, Release };
 

@@ -23,12 +23,17 @@ struct Size {
     float width = 0, height = 0;  ///< twips
 };
 
+/// Which edition shows the forms: what it offers of its own (keys, a long press), for the help
+/// to list.
+enum class Edition { Desktop, Page };
+
 /// What shows the forms. Called back by the toolkit, always on the one event thread.
 class Presenter {
 public:
     virtual ~Presenter() = default;
     /// The display's size in twips.
     virtual Size display() const = 0;
+    virtual Edition edition() const { return Edition::Desktop; }
     /// A form's controls exist; its Form_Load has not run yet.
     virtual void loaded(Form&) {}
     /// A loaded form is to be visible and in front.
@@ -62,6 +67,7 @@ public:
     /// this on its own form and runs on: the objects go only when the event ends.
     void unload(Form& form);
     Size display() const { return presenter_.display(); }
+    Edition edition() const { return presenter_.edition(); }
 
     // ---- What is loaded ----
     const std::vector<Form*>& loaded() const { return loaded_; }

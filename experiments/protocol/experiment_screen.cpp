@@ -1,5 +1,7 @@
 #include "experiment_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "toolkit/toolkit.h"
@@ -12,7 +14,9 @@ std::string measuresSetting(const Form& f) { return "mesures:" + f.name(); }
 
 }  // namespace
 
-void ExperimentScreen::completeLayout() { instruments_ = std::make_unique<Instruments>(*this, *Frame1, *HScroll1, medium()); }
+void ExperimentScreen::completeLayout() {
+    instruments_ = std::make_unique<Instruments>(*this, *Frame1, *HScroll1, medium(), toolkit().edition());
+}
 
 void ExperimentScreen::Form_Load() {
     init_scene();
@@ -65,12 +69,37 @@ CommandButton* ExperimentScreen::command(std::initializer_list<const char*> name
     return nullptr;
 }
 
+namespace {
+
+bool press(CommandButton* b) {
+    if (b && b->onClick()) b->onClick()();
+    return b != nullptr;
+}
+
+}  // namespace
+
+void ExperimentScreen::pauseOrResume() {
+    if (Timer1->enabled()) {
+        press(command({"cmd_arret", "arret_cmd"}));
+    } else {
+        resume();
+    }
+}
+
+int ExperimentScreen::visibleStepCount() const {
+    const double step = speed();
+    if (step <= 0) return 1;  // the clock stands: one press, as the button
+    const Medium m = medium();
+    const double span = m.periodic ? m.period / 20 : 0.25;
+    return std::max(1, static_cast<int>(std::lround(span / step)));
+}
+
+void ExperimentScreen::visibleStep() {
+    for (int n = visibleStepCount(); n > 0; --n) press(stepButton());
+}
+
 bool ExperimentScreen::keyDown(Key k) {
     if (!instruments_) return false;
-    auto press = [](CommandButton* b) {
-        if (b && b->onClick()) b->onClick()();
-        return b != nullptr;
-    };
     switch (k) {
         case Key::M: setMeasuresShown(!instruments_->shown()); return true;
         case Key::F1: instruments_->setHelpShown(!instruments_->helpShown()); return true;
@@ -78,11 +107,16 @@ bool ExperimentScreen::keyDown(Key k) {
             if (!instruments_->helpShown()) return false;
             instruments_->setHelpShown(false);
             return true;
-        // A presenter's remote: its "next" key steps, its "black screen" key starts and stops.
-        case Key::PageDown: return press(stepButton());
+        // A presenter's remote: its "next" key makes a step pupils see (a press of "pas à pas"
+        // moves a particle by about 2 pixels), with Shift a single one; its "black screen" key
+        // stops and goes on, so that a teacher may pause to explain.
+        case Key::PageDown:
+            if (!stepButton()) return false;
+            visibleStep();
+            return true;
+        case Key::ShiftPageDown: return press(stepButton());
         case Key::B:
-        case Key::Period:
-            return Timer1->enabled() ? press(command({"cmd_arret", "arret_cmd"})) : press(command({"cmd_depart", "depart_cmd"}));
+        case Key::Period: pauseOrResume(); return true;
         // Its "previous" key works the stopwatch, which the measures show.
         case Key::PageUp:
             if (!instruments_->shown()) setMeasuresShown(true);

@@ -30,7 +30,8 @@ public:
     void Form_Load() override;
     /// Adds the measuring instruments, hidden, over the design's controls.
     void completeLayout() override;
-    /// M, F1, Escape, Page Down, Page Up, B and "." (see the help the F1 key shows).
+    /// M, F1, Escape, Page Down (with Shift or not), Page Up, B and "." (see the help the F1
+    /// key shows).
     bool keyDown(Key k) override;
     void pointer(const Frame& frame, PointerAction action, float x, float y) override;
     /// The instruments' clock readout follows the speed bar, also while stopped.
@@ -63,6 +64,14 @@ public:
     Instruments& instruments() const { return *instruments_; }
     /// The screen's "pas à pas" button.
     CommandButton* stepButton() const { return command({"cmd_pasàpas", "Cmd_pasàpas"}); }
+    /// Stops the animation where it is when it runs; when stopped, goes on from there, without
+    /// the rebuild "départ" makes on most screens. What a presenter's B key does.
+    void pauseOrResume();
+    /// How many steps a step pupils can see makes at the current speed: a twentieth of the
+    /// period (0,25 s on the pulse screens), to the nearest whole number of steps, at least one.
+    int visibleStepCount() const;
+    /// That many presses of "pas à pas": what the presenter's Page Down does.
+    void visibleStep();
 
     Frame& frame1() const { return *Frame1; }
     HScrollBar& speedBar() const { return *HScroll1; }

@@ -123,7 +123,7 @@ TEST_F(Measures, EachScreenShowsItsDesignsQuantities) {
         f.setMeasuresShown(true);
         const std::string& text = f.instruments().readoutLabel().caption();
         for (const std::string& s : row.shown) EXPECT_NE(text.find(s), std::string::npos) << row.screen << ": " << text;
-        EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "horloge : 0,48 s par seconde") << row.screen;
+        EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "ralenti\u00A0: 0,48 s simulée par seconde réelle") << row.screen;
         step(f, 25);  // 25 steps of 0,008 s
         EXPECT_NE(f.instruments().readoutLabel().caption().find("t = 0,20 s"), std::string::npos) << row.screen;
         // The speed factor label stands clear of every frame on the form, which would cover it.
@@ -137,7 +137,7 @@ TEST_F(Measures, EachScreenShowsItsDesignsQuantities) {
         }
         // The clock's rate follows the bar at once, also with no step after it.
         f.speedBar().setValue(10);
-        EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "horloge : 1,20 s par seconde") << row.screen;
+        EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "ralenti\u00A0: 1,20 s simulée par seconde réelle") << row.screen;
         f.speedBar().setValue(0);
         EXPECT_EQ(f.instruments().speedFactorLabel().caption(), "horloge arrêtée (vitesse 0)") << row.screen;
         step(f);
@@ -243,22 +243,36 @@ TEST_F(Measures, TheStopwatchReadsTheScreensClock) {
     EXPECT_FALSE(in.stopwatch());
 }
 
-TEST_F(Measures, PresenterKeysStepAndStartAndStop) {
+TEST_F(Measures, PresenterKeysStepAndPauseAndGoOn) {
     auto& f = openScreen("Form5");
+    // Page Down: a step pupils see, 0,25 s on a pulse screen, 31 steps of 0,008 s (31,25 to the
+    // nearest); with Shift a single step, as the button.
     EXPECT_TRUE(tk.key(f, Key::PageDown));
-    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 0.008f);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 31 * 0.008f);
     EXPECT_FALSE(f.timer1().enabled());
+    EXPECT_TRUE(tk.key(f, Key::ShiftPageDown));
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 32 * 0.008f);
+    // B goes on from where the screen stood, "." stops it there, B goes on again.
     EXPECT_TRUE(tk.key(f, Key::B));
     EXPECT_TRUE(f.timer1().enabled());
-    EXPECT_EQ(f.clock(), 0);  // "départ" rebuilt the scene
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 32 * 0.008f);
     tick(3);
     EXPECT_TRUE(tk.key(f, Key::Period));
     EXPECT_FALSE(f.timer1().enabled());
-    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 0.024f);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 35 * 0.008f);
+    tick(3);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 35 * 0.008f);
+    EXPECT_TRUE(tk.key(f, Key::B));
+    tick(2);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 37 * 0.008f);
+    // The buttons keep their designs: "départ" starts again from 0, "arrêt" stops.
+    press(f.findControl("depart_cmd"));
+    EXPECT_EQ(f.clock(), 0);
+    press(f.findControl("arret_cmd"));
     // F1 shows the help; Escape or a click closes it; Escape alone is left to others.
     EXPECT_TRUE(tk.key(f, Key::F1));
     EXPECT_TRUE(f.instruments().helpLabel().visible());
-    EXPECT_NE(f.instruments().helpLabel().caption().find("Page suivante : pas à pas"), std::string::npos);
+    EXPECT_NE(f.instruments().helpLabel().caption().find("Page suivante\u00A0: avancer d'un vingtième de période"), std::string::npos);
     EXPECT_TRUE(tk.key(f, Key::Escape));
     EXPECT_FALSE(f.instruments().helpLabel().visible());
     EXPECT_FALSE(tk.key(f, Key::Escape));
@@ -275,11 +289,13 @@ TEST_F(Measures, TheHelpNamesTheLongPressOnATouchScreen) {
         const char* line;
     };
     const Case cases[] = {
-        {false, "Clic droit sur le cadre : mesures, chronophotographie, images, données."},
-        {true, "Clic droit ou appui long sur le cadre : mesures, chronophotographie, images, données."},
-        {false, "Clic droit sur le cadre : mesures, chronophotographie, images, données."},
+        {false, "Clic droit sur le cadre\u00A0: mesures, chronophotographie, images, données."},
+        {true, "Clic droit ou appui long sur le cadre\u00A0: mesures, chronophotographie, images, données."},
+        {false, "Clic droit sur le cadre\u00A0: mesures, chronophotographie, images, données."},
     };
     auto& f = openScreen("Form1");
+    const std::string& first = f.instruments().helpLabel().caption();
+    const auto lines = std::count(first.begin(), first.end(), '\n');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.touch);
         Instruments::setTouchScreen(c.touch);
@@ -287,20 +303,24 @@ TEST_F(Measures, TheHelpNamesTheLongPressOnATouchScreen) {
         const std::string& caption = f.instruments().helpLabel().caption();
         ASSERT_TRUE(f.instruments().helpLabel().visible());
         EXPECT_EQ(caption.substr(caption.rfind('\n') + 1), c.line);
-        EXPECT_EQ(std::count(caption.begin(), caption.end(), '\n'), 9);  // ten lines, in the label's height
+        EXPECT_EQ(std::count(caption.begin(), caption.end(), '\n'), lines);  // as many lines as the label's height holds
         EXPECT_TRUE(tk.key(f, Key::Escape));
     }
     Instruments::setTouchScreen(false);
 }
 
-// A key held down acts once, whatever the keyboard repeats: one step for a held "next", the
-// measures switched once for a held M. Its repeats are the form's when the press was, so that
-// no front end hands them to anything else; a key the form left stays left.
+// A key held down acts once, whatever the keyboard repeats: one step for a held Shift + "next",
+// a twentieth of a period for a held "next", the measures switched once for a held M. Its
+// repeats are the form's when the press was, so that no front end hands them to anything else;
+// a key the form left stays left.
 TEST_F(Measures, AKeyHeldDownActsOnce) {
     auto& f = openScreen("Form1");
+    EXPECT_TRUE(tk.key(f, Key::ShiftPageDown));
+    for (int k = 0; k < 9; ++k) EXPECT_TRUE(tk.key(f, Key::ShiftPageDown, true));
+    EXPECT_NEAR(f.clock(), 0.008, 1e-12);  // one step of 4 / 500
     EXPECT_TRUE(tk.key(f, Key::PageDown));
     for (int k = 0; k < 9; ++k) EXPECT_TRUE(tk.key(f, Key::PageDown, true));
-    EXPECT_NEAR(f.clock(), 0.008, 1e-12);  // one step of 4 / 500
+    EXPECT_NEAR(f.clock(), 0.008 + 31 * 0.008, 1e-12);  // 0,25 s / 0,008 s: 31 steps
     EXPECT_TRUE(tk.key(f, Key::M));
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(tk.key(f, Key::M, true));
     EXPECT_TRUE(f.measuresShown());
@@ -308,8 +328,76 @@ TEST_F(Measures, AKeyHeldDownActsOnce) {
     EXPECT_FALSE(tk.key(f, Key::Escape, true));
     EXPECT_FALSE(tk.key(f, Key::M, true));  // not the key last pressed: no press of its own
     EXPECT_TRUE(f.measuresShown());
-    EXPECT_TRUE(tk.key(f, Key::PageDown));  // pressed again: a step again
-    EXPECT_NEAR(f.clock(), 0.016, 1e-12);
+    EXPECT_TRUE(tk.key(f, Key::ShiftPageDown));  // pressed again: a step again
+    EXPECT_NEAR(f.clock(), 0.016 + 31 * 0.008, 1e-12);
+}
+
+TEST_F(Measures, PageDownMakesATwentiethOfAPeriodAtEverySpeed) {
+    // T / 20 = 0,25 s (0,25 s on the pulse screens too) over Value / 500 s a step, to the nearest
+    // whole number of steps; at speed 0 the clock stands, and one press is made.
+    struct Case {
+        const char* screen;
+        int speed, presses;
+    };
+    const Case table[] = {
+        {"Form1", 4, 31},        // 31,25
+        {"Form1", 7, 18},        // 17,86
+        {"Form3", 100, 1},       // 1,25
+        {"Form3", 30, 4},        // 4,17
+        {"sup_ondes", 13, 10},   // 9,62
+        {"Form6", 50, 3},        // 2,5, away from zero
+        {"sup_signal", 1, 125},  // 125
+        {"Form4", 0, 1},
+    };
+    for (const Case& c : table) {
+        auto& f = openScreen(c.screen);
+        f.speedBar().setValue(c.speed);
+        // The presses counted by the clock, each Value / 500 s once the screens that read the
+        // speed after moving have read it.
+        for (int k = 0; k < 2; ++k) press(f.stepButton());
+        const double start = f.clock();
+        EXPECT_TRUE(tk.key(f, Key::PageDown)) << c.screen;
+        const int presses = c.speed ? static_cast<int>(std::lround((f.clock() - start) / (c.speed / 500.0))) : 0;
+        if (c.speed == 0) {
+            EXPECT_EQ(f.clock(), start) << c.screen;
+        } else {
+            EXPECT_EQ(presses, c.presses) << c.screen << " at " << c.speed;
+        }
+        EXPECT_FALSE(f.timer1().enabled());
+        const std::string name = c.screen;
+        press(f.findControl(name == "Form1" ? "Cmd_menu" : name == "Form2" ? "cmd_menu" : "fin_cmd"));
+    }
+}
+
+TEST(HelpTest, ListsEveryKeyOfItsEdition) {
+    struct PagePresenter : Presenter {
+        Size display() const override { return {12000, 9000}; }
+        Edition edition() const override { return Edition::Page; }
+    };
+    const char* const everywhere[] = {"M\u00A0:", "Page suivante\u00A0:", "Maj + Page suivante\u00A0:", "Page précédente\u00A0:",
+                                      "B ou «\u00A0.\u00A0»\u00A0:", "F1\u00A0:", "Échap", "Ctrl+C\u00A0:", "Ctrl+S\u00A0:"};
+    const std::string desktop = Help::text(Edition::Desktop), page = Help::text(Edition::Page);
+    for (const char* k : everywhere) {
+        EXPECT_NE(desktop.find(k), std::string::npos) << k;
+        EXPECT_NE(page.find(k), std::string::npos) << k;
+    }
+    for (const char* k : {"F11\u00A0:", "Ctrl + plus", "Ctrl + moins", "Ctrl + 0\u00A0:"}) {
+        EXPECT_NE(desktop.find(k), std::string::npos) << k;
+        EXPECT_EQ(page.find(k), std::string::npos) << k;
+    }
+    // The long press only where there is a touch screen.
+    EXPECT_NE(Help::text(Edition::Page, true).find("Clic droit ou appui long sur le cadre\u00A0:"), std::string::npos);
+    EXPECT_EQ(Help::text(Edition::Page, false).find("appui long"), std::string::npos);
+    EXPECT_EQ(desktop.find("appui long"), std::string::npos);
+    // Each screen's help is its edition's.
+    PagePresenter presenter;
+    Toolkit tk{programForms(), presenter};
+    tk.start("Form1");
+    auto& f = *dynamic_cast<ExperimentScreen*>(tk.find("Form1"));
+    EXPECT_EQ(f.instruments().helpLabel().caption(), page);
+    ScreenSession desk;
+    auto& g = desk.open<ExperimentScreen>("Form1");
+    EXPECT_EQ(g.instruments().helpLabel().caption(), desktop);
 }
 
 struct PairCase {
@@ -366,7 +454,7 @@ TEST_F(Measures, TheDelayWaitsForTheWaveToPass) {
     step(f, 300);  // 2,4 s: the front is at marker 19
     ASSERT_TRUE(f.instruments().pair());
     EXPECT_FALSE(f.instruments().pair()->delay);
-    EXPECT_NE(f.instruments().readoutLabel().caption().find("τ : en attente"), std::string::npos);
+    EXPECT_NE(f.instruments().readoutLabel().caption().find("τ\u00A0: en attente"), std::string::npos);
 }
 
 TEST_F(Measures, TheDelayIsMeasuredOnceTheWavePassesAlsoWhenTheRecordIsFull) {

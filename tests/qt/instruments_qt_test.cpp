@@ -132,17 +132,32 @@ TEST_F(Instruments, PresenterKeysLeaveTheFocusedControlsKeysAlone) {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(qobject_cast<QScrollBar*>(focused), nullptr);
-    key(f, Qt::Key_PageDown);  // one step
-    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 0.008f);
+    key(f, Qt::Key_PageDown);  // a twentieth of a period: 31 steps of 0,008 s
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 31 * 0.008f);
     EXPECT_EQ(f.speedBar().value(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ShiftModifier);  // one step
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 32 * 0.008f);
 
-    // On the speed bar the Page keys are the bar's.
+    // A click on the speed bar leaves the focus where it was: Page Down still steps.
     QWidget* bar = window(f).widgetFor(f.speedBar());
-    bar->setFocus();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 40, bar->height() / 2));
     QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), bar);
+    EXPECT_NE(f.speedBar().value(), 4);  // the click moved it
+    const int clicked = f.speedBar().value();
+    const float before = static_cast<float>(f.clock());
     key(f, Qt::Key_PageDown);
-    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), 0.008f);
-    EXPECT_NE(f.speedBar().value(), 4);
+    EXPECT_GT(static_cast<float>(f.clock()), before);
+    EXPECT_EQ(f.speedBar().value(), clicked);
+
+    // Reached by Tab, the Page keys are the bar's.
+    bar->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    const float stood = static_cast<float>(f.clock());
+    key(f, Qt::Key_PageDown);
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), stood);
+    EXPECT_NE(f.speedBar().value(), clicked);
     // The keys the bar has no use for reach the screen.
     key(f, Qt::Key_M);
     EXPECT_TRUE(f.instruments().shown());
@@ -151,11 +166,13 @@ TEST_F(Instruments, PresenterKeysLeaveTheFocusedControlsKeysAlone) {
     QWidget* stop = window(f).widgetFor(*f.findControl("arret_cmd"));
     stop->setFocus();
     QCoreApplication::processEvents();
-    key(f, Qt::Key_B);  // start
+    const float paused = static_cast<float>(f.clock());
+    key(f, Qt::Key_B);  // goes on from where it stood
     EXPECT_TRUE(f.timer1().enabled());
+    EXPECT_FLOAT_EQ(static_cast<float>(f.clock()), paused);
     key(f, Qt::Key_Space);  // the focused "arrêt"
     EXPECT_FALSE(f.timer1().enabled());
-    key(f, Qt::Key_Period);  // start again
+    key(f, Qt::Key_Period);  // goes on again
     EXPECT_TRUE(f.timer1().enabled());
     key(f, Qt::Key_Period);
     EXPECT_FALSE(f.timer1().enabled());

@@ -931,10 +931,32 @@ class Input(PageTest):
         self.assertGreater(labels(), shown)
         b.key("m", code="KeyM", keycode=77, text="m")
         self.assertEqual(labels(), shown)
-        # A presenter's remote: "next" steps once.
+        # A presenter's remote: "next" makes a step pupils see, 0,25 s on a pulse screen (31
+        # steps of 0,008 s); with Shift, one step.
         b.key("PageDown", keycode=34)
-        self.assertGreater(self.state()["clock"], 0)
+        self.assertAlmostEqual(self.state()["clock"], 31 * 0.008, places=5)
         self.assertFalse(self.state()["running"])
+        shift = {"key": "PageDown", "code": "PageDown", "windowsVirtualKeyCode": 34, "nativeVirtualKeyCode": 34, "modifiers": 8}
+        b.page("Input.dispatchKeyEvent", dict(shift, type="keyDown"))
+        b.page("Input.dispatchKeyEvent", dict(shift, type="keyUp"))
+        self.assertAlmostEqual(self.state()["clock"], 32 * 0.008, places=5)
+        # Its "black screen" key goes on from there, and stops there.
+        b.key("b", code="KeyB", keycode=66, text="b")
+        self.assertTrue(self.state()["running"])
+        self.assertAlmostEqual(self.state()["clock"], 32 * 0.008, places=5)
+        b.key(".", code="Period", keycode=190, text=".")
+        self.assertFalse(self.state()["running"])
+        # A press on the speed bar leaves the keyboard's focus where it was: "next" still steps.
+        bar = b.evaluate("(() => { const r = Ondes.page.view.find('HScroll1').input.getBoundingClientRect();"
+                         " return [r.left + r.width * 0.8, r.top + r.height / 2]; })()")
+        b.mouse_click(*bar)
+        speed = b.evaluate("Number(Ondes.page.view.find('HScroll1').input.value)")
+        self.assertNotEqual(speed, 4, "the press moved the bar")
+        self.assertFalse(b.evaluate("document.activeElement === Ondes.page.view.find('HScroll1').input"))
+        clock = self.state()["clock"]
+        b.key("PageDown", keycode=34)
+        self.assertGreater(self.state()["clock"], clock)
+        self.assertEqual(b.evaluate("Number(Ondes.page.view.find('HScroll1').input.value)"), speed)
         self.assert_clean()
 
     def test_a_cursor_dragged_by_mouse_and_by_finger(self):
@@ -1061,7 +1083,7 @@ class Input(PageTest):
         else:
             self.fail("no particle free of the labels")
         before = readout()
-        self.assertNotIn("M : particule", before)
+        self.assertNotIn("M\u00a0: particule", before)
         b.touch_emulation(True)
         try:
             b.touch("touchStart", x, y)
@@ -1077,7 +1099,7 @@ class Input(PageTest):
             b.touch("touchStart", x, y)
             b.touch("touchEnd", x, y)
             self.next_frame()
-            self.assertIn("M : particule", readout())
+            self.assertIn("M\u00a0: particule", readout())
             self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
             # A finger drag takes the ruler from its first moves.
             start = b.evaluate(ruler)

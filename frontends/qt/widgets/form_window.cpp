@@ -123,8 +123,9 @@ void FormWindow::build() {
                 sb->setValue(s.value());
                 // A speed setting, not a view's scroll position: Right and PageUp increase it.
                 sb->setInvertedControls(false);
-                // Reached by Tab like the buttons, so that the arrow keys set the speed.
-                sb->setFocusPolicy(Qt::StrongFocus);
+                // Reached by Tab like the buttons, so that the arrow keys set the speed; a click
+                // leaves the focus where it was, so that a presenter's Page Down goes on stepping.
+                sb->setFocusPolicy(Qt::TabFocus);
                 // An event like a click, so that what follows from the value shows at once.
                 QObject::connect(sb, &QScrollBar::valueChanged, this, [this, &s](int v) { toolkit_.scroll(s, v); });
                 tabIndex = s.design().tabIndex;
@@ -344,6 +345,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
         for (const auto& [qtKey, ours] : keys) {
             if (e->key() == qtKey) key = ours;
         }
+        if (key == Key::PageDown && (e->modifiers() & Qt::ShiftModifier)) key = Key::ShiftPageDown;
     }
     if (key && form_ && toolkit_.key(*form_, *key, e->isAutoRepeat())) {
         e->accept();

@@ -211,10 +211,10 @@ EMSCRIPTEN_KEEPALIVE void ondes_scroll(int id, int index, int value) {
 }
 
 /// A key the focused control left alone, as the form knows keys: M, F1, Page Down, Page Up,
-/// B, ".", Escape; `repeat`: the keyboard's repeat of a key held down. True when the form used it.
+/// B, ".", Escape, Shift + Page Down; `repeat`: the keyboard's repeat of a key held down. True when the form used it.
 EMSCRIPTEN_KEEPALIVE int ondes_key(int id, int key, int repeat) {
     ondes::Form* f = form(id);
-    if (!f || key < 0 || key > static_cast<int>(ondes::Key::Escape)) return 0;
+    if (!f || key < 0 || key > static_cast<int>(ondes::Key::ShiftPageDown)) return 0;
     return program->toolkit.key(*f, static_cast<ondes::Key>(key), repeat != 0) ? 1 : 0;
 }
 

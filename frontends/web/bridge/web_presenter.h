@@ -46,6 +46,7 @@ private:
 class WebPresenter final : public Presenter {
 public:
     Size display() const override { return designDisplay; }
+    Edition edition() const override { return Edition::Page; }
     void loaded(Form& form) override;
     void shown(Form& form) override;
     void unloading(Form& form) override;

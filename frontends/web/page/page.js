@@ -56,7 +56,7 @@ Ondes.Page = class {
         }
         return;
       }
-      const key = Ondes.Page.keys[ev.key];
+      const key = ev.key === "PageDown" && ev.shiftKey ? Ondes.Page.keys.ShiftPageDown : Ondes.Page.keys[ev.key];
       if (key === undefined) return;
       let used = false;
       this.event(() => { used = this.m._ondes_key(this.view.id, key, ev.repeat ? 1 : 0) === 1; });
@@ -101,7 +101,7 @@ Ondes.Page = class {
 
   /// The keys a form is told of, by their number in the program.
   static get keys() {
-    return {m: 0, M: 0, F1: 1, PageDown: 2, PageUp: 3, b: 4, B: 4, ".": 5, Escape: 6};
+    return {m: 0, M: 0, F1: 1, PageDown: 2, PageUp: 3, b: 4, B: 4, ".": 5, Escape: 6, ShiftPageDown: 7};
   }
 
   /// The program afresh, on the form the address names. Whatever starts it (the "Relancer"

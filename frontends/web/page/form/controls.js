@@ -229,11 +229,12 @@ Ondes.FormView = class {
     });
     // Mouse, finger and pen alike (Pointer Events): the thumb follows a drag; a press on the
     // trough moves by the large change towards it; the arrows by the small one, repeating
-    // while held.
+    // while held. A press leaves the keyboard's focus where it was (its default, which would
+    // focus the bar, is prevented): a presenter's Page Down then steps, as before the press,
+    // instead of moving the bar. Tab still reaches it.
     input.addEventListener("pointerdown", (ev) => {
       if (ev.button !== 0) return;
       ev.preventDefault();
-      input.focus();
       const track = input.getBoundingClientRect();
       const thumb = track.height;  // a square thumb
       const span = Math.max(1, track.width - thumb);
