@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "readout.h"
+
 namespace ondes {
 
 using namespace instrument_kit;
@@ -24,6 +26,56 @@ Chronophotograph::Chronophotograph(Kit& kit, const Medium& medium) {
 void Chronophotograph::set(int instants, double interval) {
     instants_ = std::clamp(instants, 0, maxInstants);
     if (interval > 0) interval_ = interval;
+    for (int k = 0; k < instants_; ++k) {
+        const Colour c = shade(k, instants_);
+        for (Shape* g : ghosts_[static_cast<std::size_t>(k)]) {
+            if (g->backColor() != c) g->setBackColor(c), g->setBorderColor(c);
+        }
+    }
+}
+
+Colour Chronophotograph::shade(int k, int instants) {
+    // Dark enough to tell from the frame's light cyan at the oldest, light enough to leave the
+    // live chain in front at the newest.
+    constexpr int newest = 0x70, oldest = 0xD8;
+    const int level = instants > 1 ? newest + (oldest - newest) * k / (instants - 1) : newest;
+    const auto l = static_cast<Colour>(level);
+    return l | l << 8 | l << 16;
+}
+
+std::string Chronophotograph::name(int k) const {
+    // Two decimals at most, no trailing zeros: "t − 0,25 s", "t − 1,5 s", "t − 2 s".
+    std::string v = frenchNumber((k + 1) * interval_, 2);
+    while (v.back() == '0') v.pop_back();
+    if (v.back() == ',') v.pop_back();
+    return "t \u2212 " + v + " s";
+}
+
+ChronoLegend::ChronoLegend(Kit& kit) {
+    for (int k = 0; k < Chronophotograph::maxInstants; ++k) {
+        swatches_.push_back(&kit.shape("mesure_chrono_teinte", {.at = {0, 0, 150, 150}, .backStyle = 1}));
+        names_.push_back(&kit.label({.at = {0, 0, 1700, 240}, .backColor = colours::white, .font = readoutFont}));
+    }
+}
+
+void ChronoLegend::place(const Chronophotograph& chrono, const Rect& readout, float lineHeight) {
+    const int n = chrono.instants();
+    const float first = readout.top + 15 + (readout.height - 30) - static_cast<float>(lines(n) - 1) * lineHeight;
+    for (int k = 0; k < Chronophotograph::maxInstants; ++k) {
+        const bool on = k < n;
+        setShownIf(*swatches_[static_cast<std::size_t>(k)], on);
+        setShownIf(*names_[static_cast<std::size_t>(k)], on);
+        if (!on) continue;
+        const float x = readout.left + 120 + static_cast<float>(k % perLine) * 2000;
+        const float y = first + static_cast<float>(k / perLine) * lineHeight;
+        Shape& s = *swatches_[static_cast<std::size_t>(k)];
+        const Colour c = Chronophotograph::shade(k, n);
+        if (s.backColor() != c) s.setBackColor(c), s.setBorderColor(c);
+        s.setLeft(x), s.setTop(y + (lineHeight - s.height()) / 2);
+        Label& l = *names_[static_cast<std::size_t>(k)];
+        l.setCaption(chrono.name(k));
+        l.setLeft(x + 240), l.setTop(y);
+    }
 }
 
 Shape& Chronophotograph::ghost(int instant, int i, const Medium& medium) const {

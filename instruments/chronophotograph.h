@@ -1,9 +1,12 @@
 /** \file chronophotograph.h
  *  \brief Earlier places of the followed chain, a few instants a set time apart, drawn behind
- *  the live chains. A choice of its own, with or without the other instruments.
+ *  the live chains in greys from the newest (darkest) to the oldest (lightest), and a legend
+ *  in the readout that gives each grey its t − kΔt. A choice of its own, with or without the
+ *  other instruments.
  */
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "drawing_kit.h"
@@ -27,11 +30,33 @@ public:
     void place(const Medium& medium, const MotionRecord& record, double clock);
 
     Shape& ghost(int instant, int i, const Medium& medium) const;
+    /// The grey of instant k (0 the newest, kΔt = (k + 1) × interval back) of `instants`.
+    static Colour shade(int k, int instants);
+    /// "t − 0,5 s": what instant k shows.
+    std::string name(int k) const;
 
 private:
     std::vector<std::vector<Shape*>> ghosts_;  // [instant][marker of the followed chain]
     int instants_ = 0;
     double interval_ = 0.5;
+};
+
+/// The chronophotograph's legend, in the readout's last lines: a square of each grey and its
+/// t − kΔt, four a line.
+class ChronoLegend {
+public:
+    static constexpr int perLine = 4;
+    explicit ChronoLegend(instrument_kit::Kit& kit);
+    /// How many lines of the readout it takes, for that many instants.
+    static int lines(int instants) { return instants > 0 ? 1 + (instants + perLine - 1) / perLine : 0; }
+    /// Over the last lines of the readout's box, `lineHeight` twips each.
+    void place(const Chronophotograph& chrono, const Rect& readout, float lineHeight);
+    Shape& swatch(int k) const { return *swatches_[static_cast<std::size_t>(k)]; }
+    Label& name(int k) const { return *names_[static_cast<std::size_t>(k)]; }
+
+private:
+    std::vector<Shape*> swatches_;
+    std::vector<Label*> names_;
 };
 
 }  // namespace ondes

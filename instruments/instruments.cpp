@@ -21,6 +21,7 @@ Instruments::Instruments(Form& form, Frame& frame, const HScrollBar& speedBar, c
       marks_(kit_),
       graph_(kit_, layout.alongChain),
       readout_(kit_),
+      legend_(kit_),
       help_(kit_, edition),
       clockRate_(form, frame, speedBar) {}
 
@@ -79,7 +80,9 @@ std::string Instruments::readout() const {
                           .stopwatch = stopwatch(),
                           .stopwatchRunning = stopwatch_.running(),
                           .marks = marks_.marks(),
-                          .pair = pair()});
+                          .pair = pair(),
+                          .measures = shown_,
+                          .legendLines = ChronoLegend::lines(chrono_.instants())});
 }
 
 // ---- The user's hand ----
@@ -149,7 +152,10 @@ void Instruments::refresh() {
     cursors_.place(shown_);
     marks_.place(shown_, medium_);
     graph_.place(shown_, record_, marks_.marks(), clock_);
-    readout_.place(shown_, shown_ ? readout() : std::string());
+    // The readout shows the chronophotograph's legend too, also on its own.
+    const bool boxed = shown_ || chrono_.instants() > 0;
+    readout_.place(boxed, boxed ? readout() : std::string());
+    legend_.place(chrono_, readout_.label().rect(), Readout::lineHeight);
     clockRate_.place(shown_);
 }
 

@@ -108,6 +108,7 @@ public:
     Shape& rulerBody() const { return ruler_.body(); }
     Shape& ring(int k) const { return marks_.ring(k); }
     Shape& ghost(int instant, int i) const { return chrono_.ghost(instant, i, medium_); }
+    const ChronoLegend& chronoLegend() const { return legend_; }
     Line& lambdaLine() const { return lambda_.line(); }
     Label& lambdaLabel() const { return lambda_.label(); }
     Shape& graphBody() const { return graph_.body(); }
@@ -137,6 +138,7 @@ private:
     Marks marks_;
     Graph graph_;
     Readout readout_;
+    ChronoLegend legend_;
     Help help_;
     ClockRate clockRate_;
     Stopwatch stopwatch_;

@@ -8,12 +8,6 @@ namespace ondes {
 
 using namespace instrument_kit;
 
-namespace {
-
-constexpr float lineHeight = 240;  // twips, a line of the readout's font
-
-}  // namespace
-
 std::string spreadsheetNumber(double v, int decimals) {
     if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;  // no "-0,00"
     char buffer[64];
@@ -58,7 +52,7 @@ std::string Readout::text(const Values& v) {
     }
     std::string second = "curseurs\u00A0: Δx = " + frenchNumber(v.cursorsCm, 2) + " cm" + gap + "chronomètre\u00A0: Δt = " +
                          frenchNumber(v.stopwatch.value_or(0), 2) + " s" + (v.stopwatchRunning ? " …" : "");
-    std::string out = first + "\n" + second;
+    std::string out = v.measures ? first + "\n" + second : std::string();
     if (v.marks.size() == 1) {
         out += "\nM\u00A0: particule " + std::to_string(v.marks[0].index) + " (cliquez sur une seconde particule\u00A0: N)";
     } else if (v.marks.size() == 2) {
@@ -80,6 +74,11 @@ std::string Readout::text(const Values& v) {
         } else {
             out += "sur deux chaînes différentes";
         }
+    }
+    if (v.legendLines > 0) {
+        // The greys themselves are drawn over the lines left empty.
+        if (!out.empty()) out += "\n";
+        out += "chronophotographie, du plus récent (le plus foncé) au plus ancien\u00A0:" + std::string(static_cast<std::size_t>(v.legendLines - 1), '\n');
     }
     return out;
 }

@@ -31,9 +31,13 @@ public:
         bool stopwatchRunning = false;
         std::vector<Marks::Mark> marks;
         std::optional<Marks::PairReading> pair;
+        bool measures = true;  ///< the measures shown; else only the chronophotograph's legend
+        int legendLines = 0;   ///< the chronophotograph's legend: its title, then lines left for its greys
     };
     /// Its lines, as shown.
     static std::string text(const Values& v);
+
+    static constexpr float lineHeight = 240;  ///< twips, a line of its font
 
     explicit Readout(instrument_kit::Kit& kit);
     /// Shows `text`, as high as its lines, its last line at the frame's bottom.

@@ -641,9 +641,67 @@ TEST_F(Measures, TheChronophotographShowsTheChainAtEarlierInstants) {
             }
         }
         for (int k = c.instants; k < Instruments::maxInstants; ++k) EXPECT_FALSE(in.ghost(k, chain.first).visible());
-        // The instruments themselves stay off: the chronophotograph is a choice of its own.
-        EXPECT_FALSE(in.readoutLabel().visible());
+        // The instruments themselves stay off: the chronophotograph is a choice of its own; the
+        // readout shows its legend alone.
+        EXPECT_FALSE(in.rulerBody().visible());
+        EXPECT_TRUE(in.readoutLabel().visible());
+        EXPECT_EQ(in.readoutLabel().caption().find("t = "), std::string::npos) << in.readoutLabel().caption();
         press(f.findControl(std::string_view(c.screen) == "Form1" ? "Cmd_menu" : "fin_cmd"));
+    }
+}
+
+TEST_F(Measures, TheChronophotographsGreysGoFromTheNewestToTheOldestWithALegend) {
+    // Each earlier instant in a grey of its own, the newest (kΔt = Δt back) darkest, the oldest
+    // lightest; the legend in the readout gives each grey its t − kΔt.
+    struct Case {
+        int instants;
+        double interval;
+        std::vector<std::string> names;
+    };
+    const Case table[] = {
+        {2, 1.0, {"t \u2212 1 s", "t \u2212 2 s"}},
+        {4, 0.5, {"t \u2212 0,5 s", "t \u2212 1 s", "t \u2212 1,5 s", "t \u2212 2 s"}},
+        {8, 0.25, {"t \u2212 0,25 s", "t \u2212 0,5 s", "t \u2212 0,75 s", "t \u2212 1 s", "t \u2212 1,25 s", "t \u2212 1,5 s",
+                   "t \u2212 1,75 s", "t \u2212 2 s"}},
+    };
+    for (const Case& c : table) {
+        auto& f = openScreen("Form1");
+        f.setMeasuresShown(true);
+        Instruments& in = f.instruments();
+        in.setChronophotograph(c.instants, c.interval);
+        step(f, 400);
+        const MediumChain chain = f.medium().followed();
+        int lightness = -1;
+        const Rect& box = in.readoutLabel().rect();
+        for (int k = 0; k < c.instants; ++k) {
+            const Shape& g = in.ghost(k, chain.first + 5);
+            ASSERT_TRUE(g.visible());
+            const Colour grey = g.backColor();
+            const int r = grey & 0xFF, green = grey >> 8 & 0xFF, b = grey >> 16 & 0xFF;
+            EXPECT_TRUE(r == green && green == b) << k << ": a grey";
+            EXPECT_GT(r, lightness) << k << ": lighter than the instant after it";
+            lightness = r;
+            EXPECT_EQ(g.borderColor(), grey);
+            // Every marker of the instant alike.
+            EXPECT_EQ(in.ghost(k, chain.last).backColor(), grey);
+            // Its square in the legend, of its grey, with its name, within the readout's box.
+            const Shape& swatch = in.chronoLegend().swatch(k);
+            const Label& name = in.chronoLegend().name(k);
+            ASSERT_TRUE(swatch.visible() && name.visible()) << k;
+            EXPECT_EQ(swatch.backColor(), grey) << k;
+            EXPECT_EQ(name.caption(), c.names[static_cast<std::size_t>(k)]);
+            EXPECT_GE(swatch.top(), box.top);
+            EXPECT_LE(name.top() + name.height(), box.top + box.height) << k;
+            EXPECT_LT(swatch.left(), name.left());
+        }
+        // The oldest lighter than the newest by much: told apart on a projector.
+        EXPECT_GT((in.ghost(c.instants - 1, chain.first).backColor() & 0xFF) - (in.ghost(0, chain.first).backColor() & 0xFF), 80u);
+        for (int k = c.instants; k < Instruments::maxInstants; ++k) EXPECT_FALSE(in.chronoLegend().swatch(k).visible());
+        EXPECT_NE(in.readoutLabel().caption().find("chronophotographie, du plus récent (le plus foncé) au plus ancien"), std::string::npos);
+        in.setChronophotograph(0, 0);
+        EXPECT_FALSE(in.chronoLegend().swatch(0).visible());
+        EXPECT_EQ(in.readoutLabel().caption().find("chronophotographie"), std::string::npos);
+        press(f.findControl("Cmd_menu"));
     }
 }
 
