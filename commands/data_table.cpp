@@ -6,13 +6,35 @@ namespace ondes {
 
 DataTable markerTable(const ExperimentScreen& screen) {
     const Medium m = screen.medium();
-    DataTable t{{"chaîne", "marqueur", "x (cm)", m.alongChain ? "dx (cm)" : "y (cm)"}, {0, 0, 3, 3}, {}};
+    DataTable t{{"t (s)", "chaîne", "marqueur", "x (cm)", m.alongChain ? "dx (cm)" : "y (cm)"}, {3, 0, 0, 3, 3}, {}};
     for (std::size_t c = 0; c < m.chains.size(); ++c) {
         const MediumChain& chain = m.chains[c];
         for (int i = chain.first; i <= chain.last; ++i) {
             if (!(*chain.markers)(i).visible()) continue;
-            t.rows.push_back({double(c + 1), double(i), Medium::centre(chain, i) / twipsPerCm, m.displacement(chain, i) / twipsPerCm});
+            t.rows.push_back({screen.clock(), double(c + 1), double(i), Medium::centre(chain, i) / twipsPerCm, m.displacement(chain, i) / twipsPerCm});
         }
+    }
+    return t;
+}
+
+DataTable marksTable(const ExperimentScreen& screen) {
+    const Medium m = screen.medium();
+    const Instruments& in = screen.instruments();
+    const auto& marks = in.marks();
+    if (marks.empty()) return {};
+    DataTable t{{"t (s)"}, {3}, {}};
+    const int followed = static_cast<int>(m.chains.size()) - 1;
+    for (const Instruments::Mark& k : marks) {
+        // As --suivre names them; a mark on another chain than the followed one says which.
+        std::string name = (m.alongChain ? "dx" : "y") + std::to_string(k.index);
+        if (k.chain != followed) name += " chaîne " + std::to_string(k.chain + 1);
+        t.header.push_back(name + " (cm)");
+        t.decimals.push_back(3);
+    }
+    for (const Marks::Sample& s : in.marksLog()) {
+        std::vector<double> row{s.t};
+        for (std::size_t k = 0; k < marks.size(); ++k) row.push_back(s.displacement[k] / twipsPerCm);
+        t.rows.push_back(std::move(row));
     }
     return t;
 }

@@ -19,10 +19,14 @@ struct DataTable {
     std::vector<std::vector<double>> rows;
 };
 
-/// One row per visible driven marker: its chain (1, 2, 3 in design order), its index, x (cm) of
-/// its centre from the frame's left edge, and its displacement (cm) from its chain's rest
-/// line, upward (or, where the layers move along the medium, to the right).
+/// One row per visible driven marker: the screen's clock t (s), the same on every row, so that
+/// the table says when it was taken; the marker's chain (1, 2, 3 in design order), its index,
+/// x (cm) of its centre from the frame's left edge, and its displacement (cm) from its chain's
+/// rest line, upward (or, where the layers move along the medium, to the right).
 DataTable markerTable(const ExperimentScreen& screen);
+/// The marked particles M and N step by step, as --suivre gives followed markers: "t (s)",
+/// then their displacements (cm), from the instruments' log. Empty with no mark.
+DataTable marksTable(const ExperimentScreen& screen);
 /// The header of a table of followed markers (of the followed chain: the sum on three-chain
 /// screens): "t (s)", then one column each. Empty when an index is not a driven marker.
 DataTable followedTable(const ExperimentScreen& screen, const std::vector<int>& markers);

@@ -145,6 +145,7 @@ void Instruments::refresh() {
         // What the record must reach back to: the chronophotograph's earliest instant, the graph.
         const double span = std::max({chrono_.reach() + 0.5, graphSpan + 1, 2 * medium_.period + 1});
         record_.record(medium_, clock_, span);
+        marks_.follow(record_);
     }
     chrono_.place(medium_, record_, clock_);
     lambda_.place(shown_, medium_);

@@ -96,6 +96,8 @@ public:
     std::string readout() const;
     std::string speedFactorText() const { return clockRate_.text(); }
     const MotionRecord& record() const { return record_; }
+    /// M's and N's displacements step by step (see Marks::log).
+    const std::deque<Marks::Sample>& marksLog() const { return marks_.log(); }
     const Medium& medium() const { return medium_; }
 
     // ---- The controls, for those who check them ----

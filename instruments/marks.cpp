@@ -24,6 +24,31 @@ void Marks::toggle(Mark m) {
         marks_.push_back(m);
     }
     held_.reset();
+    logResets_.reset();
+}
+
+void Marks::follow(const MotionRecord& record) {
+    if (marks_.empty()) {
+        log_.clear();
+        logResets_.reset();
+        return;
+    }
+    std::size_t from = 0;  // the first sample of the record new to the log
+    if (logResets_ == record.resets() && record.recorded() >= logged_) {
+        from = record.size() - std::min(record.size(), record.recorded() - logged_);
+    } else {
+        log_.clear();
+    }
+    for (std::size_t k = from; k < record.size(); ++k) {
+        const MotionRecord::Sample& s = record.sample(k);
+        if (!log_.empty() && s.t <= log_.back().t) continue;
+        Sample row{s.t, {}};
+        for (std::size_t m = 0; m < marks_.size(); ++m) row.displacement[m] = record.displacement(s, marks_[m].chain, marks_[m].index);
+        log_.push_back(row);
+        if (log_.size() > logCapacity) log_.pop_front();
+    }
+    logResets_ = record.resets();
+    logged_ = record.recorded();
 }
 
 std::optional<Marks::Mark> Marks::particleAt(const Medium& medium, float x, float y) {

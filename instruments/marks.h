@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,17 @@ public:
 
     Shape& ring(int k) const { return *rings_[static_cast<std::size_t>(k)]; }
 
+    /// The marked particles' displacements step by step, for the spreadsheet: since the scene
+    /// was rebuilt, or since they were marked, from as far back as the record then reached.
+    struct Sample {
+        double t;
+        std::array<float, 2> displacement;  // twips, M's then N's
+    };
+    const std::deque<Sample>& log() const { return log_; }
+    /// Takes in what the record holds that is new to the log. Called after each sample.
+    void follow(const MotionRecord& record);
+    static constexpr std::size_t logCapacity = 100000;  ///< samples kept, the oldest going: 28 min at 60 steps a second
+
 private:
     std::vector<Mark> marks_;
     std::array<Shape*, 2> rings_{};
@@ -61,6 +73,9 @@ private:
         DelayMeter::Reading reading;
     };
     mutable std::optional<Held> held_;
+    std::deque<Sample> log_;
+    std::size_t logged_ = 0;                // record.recorded() when the log last read it
+    std::optional<std::size_t> logResets_;  // the record's resets it read; empty: read it all afresh
 };
 
 }  // namespace ondes

@@ -66,7 +66,7 @@ TEST_F(Tables, MarkersAsTheyStandRowByRow) {
         const DataTable t = markerTable(f);
         const auto rows = fields(csvText(t), "\xEF\xBB\xBF", ';');
         ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"chaîne", "marqueur", "x (cm)", m.alongChain ? "dx (cm)" : "y (cm)"}));
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"t (s)", "chaîne", "marqueur", "x (cm)", m.alongChain ? "dx (cm)" : "y (cm)"}));
         std::size_t expected = 0;
         for (const MediumChain& chain : m.chains) {
             for (int i = chain.first; i <= chain.last; ++i) expected += (*chain.markers)(i).visible();
@@ -82,12 +82,14 @@ TEST_F(Tables, MarkersAsTheyStandRowByRow) {
                 const Shape& s = (*chain.markers)(i);
                 if (!s.visible()) continue;
                 const auto& row = rows[r++];
-                ASSERT_EQ(row.size(), 4u);
-                EXPECT_EQ(frenchValue(row[0]), double(k + 1));
-                EXPECT_EQ(frenchValue(row[1]), double(i));
-                EXPECT_NEAR(frenchValue(row[2]), (s.left() + s.width() / 2) * 2.54 / 1440, 0.000501) << c.screen << " " << i;
+                ASSERT_EQ(row.size(), 5u);
+                // The snapshot's moment on every row: c.steps steps of 0,008 s.
+                EXPECT_NEAR(frenchValue(row[0]), c.steps * 0.008, 0.0005) << c.screen;
+                EXPECT_EQ(frenchValue(row[1]), double(k + 1));
+                EXPECT_EQ(frenchValue(row[2]), double(i));
+                EXPECT_NEAR(frenchValue(row[3]), (s.left() + s.width() / 2) * 2.54 / 1440, 0.000501) << c.screen << " " << i;
                 const double displacement = m.alongChain ? s.left() - chain.rest(i) : chain.rest(i) - s.top();
-                EXPECT_NEAR(frenchValue(row[3]), displacement * 2.54 / 1440, 0.000501) << c.screen << " " << i;
+                EXPECT_NEAR(frenchValue(row[4]), displacement * 2.54 / 1440, 0.000501) << c.screen << " " << i;
             }
         }
         press(f.findControl(std::string_view(c.screen) == "Form1" ? "Cmd_menu" : "fin_cmd"));
@@ -102,8 +104,9 @@ TEST_F(Tables, Form1WaveReadBackAsNumbers) {
     const double amplitude = 2747.5, t = f.clock();
     for (int i = 0; i <= 80; ++i) {
         const auto& row = rows[static_cast<std::size_t>(i) + 1];
-        EXPECT_NEAR(frenchValue(row[2]), (147.0 * i + 67.5) / (1440 / 2.54), 0.0005);
-        EXPECT_NEAR(frenchValue(row[3]), -amplitude * std::cos(6.28 * (t / 5 - i / 40.0)) / (1440 / 2.54), 0.0006) << i;
+        EXPECT_EQ(row[0], "2,400");
+        EXPECT_NEAR(frenchValue(row[3]), (147.0 * i + 67.5) / (1440 / 2.54), 0.0005);
+        EXPECT_NEAR(frenchValue(row[4]), -amplitude * std::cos(6.28 * (t / 5 - i / 40.0)) / (1440 / 2.54), 0.0006) << i;
     }
 }
 
@@ -147,6 +150,50 @@ TEST_F(Tables, FollowedMarkersStepByStep) {
         }
         press(f.findControl(std::string_view(c.screen) == "Form1" ? "Cmd_menu" : "fin_cmd"));
     }
+}
+
+TEST_F(Tables, MAndNStepByStepFromTheWindowAsTheCommandLineFollowsThem) {
+    // Form1, M and N on 6 and 46 from the start: one row a step from t = 0, y = -A cos(6,28
+    // (t / 5 - i / 40)) after the first step (the scene is built straight); marked later, as
+    // far back as the record reaches (11 s at least), then every step.
+    auto& f = openScreen("Form1", 0);
+    f.setMeasuresShown(true);
+    f.instruments().toggleMark({0, 6});
+    f.instruments().toggleMark({0, 46});
+    for (int n = 0; n < 200; ++n) press(f.stepButton());
+    const auto rows = fields(csvText(marksTable(f)), "\xEF\xBB\xBF", ';');
+    ASSERT_EQ(rows.size(), 202u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"t (s)", "y6 (cm)", "y46 (cm)"}));
+    for (std::size_t r = 2; r < rows.size(); ++r) {
+        const double t = 0.008 * static_cast<double>(r - 1);
+        EXPECT_NEAR(frenchValue(rows[r][0]), t, 1e-6);
+        EXPECT_NEAR(frenchValue(rows[r][1]), -2747.5 * std::cos(6.28 * (t / 5 - 6 / 40.0)) * 2.54 / 1440, 0.0006) << r;
+        EXPECT_NEAR(frenchValue(rows[r][2]), -2747.5 * std::cos(6.28 * (t / 5 - 46 / 40.0)) * 2.54 / 1440, 0.0006) << r;
+    }
+    // N on 20 instead, after 3000 steps (24 s): the log goes back 11 s, and on.
+    for (int n = 0; n < 2800; ++n) press(f.stepButton());
+    f.instruments().toggleMark({0, 46});
+    f.instruments().toggleMark({0, 20});
+    for (int n = 0; n < 10; ++n) press(f.stepButton());
+    const DataTable later = marksTable(f);
+    EXPECT_EQ(later.header, (std::vector<std::string>{"t (s)", "y6 (cm)", "y20 (cm)"}));
+    ASSERT_GT(later.rows.size(), 1375u);  // 11 s of steps
+    EXPECT_LE(later.rows.front()[0], f.clock() - 11);
+    EXPECT_NEAR(later.rows.back()[0], f.clock(), 1e-9);
+    for (std::size_t r = 1; r < later.rows.size(); ++r) EXPECT_NEAR(later.rows[r][0] - later.rows[r - 1][0], 0.008, 1e-5);
+    // A mark on another chain than the sum says which; "départ" starts it again from 0.
+    press(f.findControl("Cmd_menu"));
+    auto& g = openScreen("sup_ondes", 0);
+    g.setMeasuresShown(true);
+    g.instruments().toggleMark({0, 10});
+    g.instruments().toggleMark({2, 10});
+    for (int n = 0; n < 50; ++n) press(g.stepButton());
+    EXPECT_EQ(marksTable(g).header, (std::vector<std::string>{"t (s)", "y10 chaîne 1 (cm)", "y10 (cm)"}));
+    EXPECT_EQ(marksTable(g).rows.size(), 51u);
+    press(g.findControl("depart_cmd"));
+    press(g.findControl("arret_cmd"));
+    ASSERT_EQ(marksTable(g).rows.size(), 1u);
+    EXPECT_EQ(marksTable(g).rows[0][0], 0);
 }
 
 TEST_F(Tables, NoTableOfMarkersThatAreNotDriven) {

@@ -2,6 +2,11 @@
 // its design pixel for pixel (the gallery's); M shows them and hides them again; the presenter's
 // keys leave the focused control's own keys alone; a cursor follows the mouse.
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QScrollBar>
 #include <functional>
 #include <string>
@@ -221,10 +226,68 @@ TEST_F(Instruments, TheFramesMenuSwitchesThemAndCopiesTheData) {
     const QString text = QGuiApplication::clipboard()->text();
     const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 82);
-    EXPECT_EQ(rows[0], QString::fromUtf8("chaîne\tmarqueur\tx (cm)\ty (cm)"));
-    EXPECT_EQ(rows[1], QStringLiteral("1\t0\t0,119\t0,882"));  // the straight string, 500 twips over its rest line
+    EXPECT_EQ(rows[0], QString::fromUtf8("t (s)\tchaîne\tmarqueur\tx (cm)\ty (cm)"));
+    EXPECT_EQ(rows[1], QStringLiteral("0,000\t1\t0\t0,119\t0,882"));  // the straight string, 500 twips over its rest line
     chooseFromContextMenu(frameWidget(f), QStringLiteral("Mesures"));
     EXPECT_FALSE(f.instruments().shown());
+}
+
+/// Runs `act` on the save dialog once it is open.
+void whenDialogOpens(std::function<void(QFileDialog&)> act) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+    });
+    poll->start(20);
+}
+
+TEST_F(Instruments, TheDataExportedFromTheWindowOffersMAndNStepByStep) {
+    // "Exporter les données…" with M and N marked: the markers at the moment of the click, with
+    // their t, or M's and N's y(t) as --suivre gives them; a name typed without an ending gets
+    // ".csv".
+    auto& f = openFromMenu<ExperimentScreen>("Form1");
+    chooseFromContextMenu(frameWidget(f), QStringLiteral("Mesures"));
+    f.instruments().toggleMark({0, 6});
+    f.instruments().toggleMark({0, 46});
+    for (int n = 0; n < 25; ++n) tk.click(*f.stepButton());
+    QTemporaryDir folder;
+    struct Export {
+        int type;
+        const char* name;
+        QString header, first;
+        int rows;
+    };
+    const Export exports[] = {{0, "instant", QString::fromUtf8("t (s);chaîne;marqueur;x (cm);y (cm)"), QStringLiteral("0,200;1;0;0,119;"), 81},
+                              {1, "mesures", QStringLiteral("t (s);y6 (cm);y46 (cm)"), QStringLiteral("0,000;"), 26}};
+    for (const Export& e : exports) {
+        QStringList offered;
+        whenDialogOpens([&](QFileDialog& dialog) {
+            offered = dialog.nameFilters();
+            dialog.setDirectory(folder.path());
+            dialog.selectNameFilter(dialog.nameFilters().value(e.type));
+            auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromUtf8(e.name));
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        chooseFromContextMenu(frameWidget(f), QString::fromUtf8("Exporter les données…"));
+        ASSERT_EQ(offered.size(), 2) << offered.join(" | ").toStdString();
+        EXPECT_EQ(offered[0], QString::fromUtf8("Marqueurs à t = 0,2 s, CSV (*.csv)"));
+        EXPECT_EQ(offered[1], QString::fromUtf8("y(t) de M et N, pas à pas, CSV (*.csv)"));
+        QFile written(folder.filePath(QString::fromUtf8(e.name) + QStringLiteral(".csv")));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << QDir(folder.path()).entryList(QDir::Files).join(", ").toStdString();
+        const QByteArray bytes = written.readAll();
+        ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), e.rows + 1) << e.name;
+        EXPECT_EQ(rows[0], e.header);
+        EXPECT_TRUE(rows[1].startsWith(e.first)) << rows[1].toStdString();
+    }
 }
 
 }  // namespace

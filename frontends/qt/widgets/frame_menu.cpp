@@ -3,14 +3,19 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
+#include <algorithm>
 #include <map>
+#include <vector>
 
+#include "commands/data_table.h"
 #include "commands/frame_menu.h"
+#include "experiments/protocol/experiment_screen.h"
 #include "enlarging.h"
 #include "form_window.h"
 #include "frame_widget.h"
@@ -100,15 +105,41 @@ void useFrameShortcut(FrameWidget& frame, const std::string& shortcut) {
 }
 
 void exportFrameData(FrameWidget& frame, const FrameMenu& menu) {
-    // The table is the one the menu took: the animation goes on under the dialog.
-    const std::string text = menu.dataCsv();
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(QString::fromStdString(menu.pictureName()) + QStringLiteral(".csv"));
+    ExperimentScreen* s = frame.screen();
+    if (!s) return;
+    // The tables are the ones the menu took: the animation goes on under the dialog. The
+    // markers as they stood, or, with particles marked, M's and N's y(t) as --suivre gives
+    // followed markers: the dialog's types.
+    struct Choice {
+        QString filter;
+        std::string text;
+    };
+    std::string t = frenchNumber(s->clock(), 3);  // as the pictures' names: no trailing zeros
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == ',') t.pop_back();
+    std::vector<Choice> choices{{QStringLiteral("Marqueurs à t = %1 s, CSV (*.csv)").arg(QString::fromStdString(t)), menu.dataCsv()}};
+    if (const DataTable marks = marksTable(*s); !marks.header.empty()) {
+        choices.push_back({QStringLiteral("%1(t) de M et N, pas à pas, CSV (*.csv)").arg(s->medium().alongChain ? QStringLiteral("dx") : QStringLiteral("y")),
+                           csvText(marks)});
+    }
+    QStringList filters;
+    for (const Choice& c : choices) filters << c.filter;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // On the heap: the window it belongs to may close while it is open.
+    QPointer<QFileDialog> dialog = new QFileDialog(&frame, QStringLiteral("Exporter les données"), folder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters(filters);
+    dialog->selectFile(QString::fromStdString(menu.pictureName()) + QStringLiteral(".csv"));
     const QPointer<FrameWidget> self(&frame);
-    const QString path = QFileDialog::getSaveFileName(&frame, QStringLiteral("Exporter les données"), suggested,
-                                                      QStringLiteral("Données CSV (*.csv)"));
-    if (!self || path.isEmpty()) return;
-    if (const QString error = saveText(path, text); !error.isEmpty()) {
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return;
+    QString path = dialog->selectedFiles().value(0);
+    const qsizetype chosen = std::max<qsizetype>(0, filters.indexOf(dialog->selectedNameFilter()));
+    delete dialog;
+    if (!self || !accepted || path.isEmpty()) return;
+    // A name typed without an ending gets the table's, as the pictures get theirs.
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    if (const QString error = saveText(path, choices[static_cast<std::size_t>(chosen)].text); !error.isEmpty()) {
         QMessageBox::warning(&frame, QStringLiteral("Exporter les données"), error);
     }
 }
