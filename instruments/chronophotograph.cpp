@@ -9,18 +9,21 @@ namespace ondes {
 using namespace instrument_kit;
 
 Chronophotograph::Chronophotograph(Kit& kit, const Medium& medium) {
+    // The newest over the older ones: the oldest made first, each just under the chains.
     const Control* under = &(*medium.chains.front().markers)(0);
     const MediumChain& followed = medium.followed();
-    for (int k = 0; k < maxInstants; ++k) {
-        std::vector<Shape*> row;
+    ghosts_.resize(maxInstants);
+    for (int k = maxInstants - 1; k >= 0; --k) {
+        std::vector<Shape*>& row = ghosts_[static_cast<std::size_t>(k)];
         for (int i = followed.first; i <= followed.last; ++i) {
             Shape& g = kit.form.addShape("mesure_chrono", {.backStyle = 1, .backColor = silver, .borderColor = silver}, &kit.frame, under);
             g.setVisible(false);
             g.setClip(kit.inner);
             row.push_back(&g);
         }
-        ghosts_.push_back(std::move(row));
     }
+    // What the instruments put under the wave goes under these too.
+    kit.chains = &lowest();
 }
 
 void Chronophotograph::set(int instants, double interval) {
@@ -54,13 +57,13 @@ std::string Chronophotograph::name(int k) const {
 ChronoLegend::ChronoLegend(Kit& kit) {
     for (int k = 0; k < Chronophotograph::maxInstants; ++k) {
         swatches_.push_back(&kit.shape("mesure_chrono_teinte", {.at = {0, 0, 150, 150}, .backStyle = 1}));
-        names_.push_back(&kit.label({.at = {0, 0, 1700, 240}, .backColor = colours::white, .font = readoutFont}));
+        names_.push_back(&kit.seeThroughLabel({.at = {0, 0, 1700, 240}, .font = readoutFont}));
     }
 }
 
-void ChronoLegend::place(const Chronophotograph& chrono, const Rect& readout, float lineHeight) {
-    const int n = chrono.instants();
-    const float first = readout.top + 15 + (readout.height - 30) - static_cast<float>(lines(n) - 1) * lineHeight;
+void ChronoLegend::place(const Chronophotograph& chrono, bool shown, float left, float first, float lineHeight) {
+    const int n = shown ? chrono.instants() : 0;
+    const Rect readout{left, 0, 0, 0};
     for (int k = 0; k < Chronophotograph::maxInstants; ++k) {
         const bool on = k < n;
         setShownIf(*swatches_[static_cast<std::size_t>(k)], on);

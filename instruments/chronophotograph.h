@@ -19,7 +19,8 @@ class Chronophotograph {
 public:
     static constexpr int maxInstants = 8;
 
-    /// Its markers go just before the first chain's first marker, so behind every chain.
+    /// Its markers go just before the first chain's first marker, so behind every chain; what
+    /// `kit` puts under the chains from then on goes under them too.
     Chronophotograph(instrument_kit::Kit& kit, const Medium& medium);
     /// `instants` earlier places, 0 for none, `interval` seconds apart.
     void set(int instants, double interval);
@@ -30,6 +31,8 @@ public:
     void place(const Medium& medium, const MotionRecord& record, double clock);
 
     Shape& ghost(int instant, int i, const Medium& medium) const;
+    /// Its lowest control: what lies under it goes before.
+    const Control& lowest() const { return *ghosts_.back().front(); }
     /// The grey of instant k (0 the newest, kΔt = (k + 1) × interval back) of `instants`.
     static Colour shade(int k, int instants);
     /// "t − 0,5 s": what instant k shows.
@@ -47,10 +50,11 @@ class ChronoLegend {
 public:
     static constexpr int perLine = 4;
     explicit ChronoLegend(instrument_kit::Kit& kit);
-    /// How many lines of the readout it takes, for that many instants.
-    static int lines(int instants) { return instants > 0 ? 1 + (instants + perLine - 1) / perLine : 0; }
-    /// Over the last lines of the readout's box, `lineHeight` twips each.
-    void place(const Chronophotograph& chrono, const Rect& readout, float lineHeight);
+    /// How many lines of the readout's box its greys take, for that many instants (its title is
+    /// a line of the readout's text).
+    static int lines(int instants) { return (instants + perLine - 1) / perLine; }
+    /// On the readout's box from `top` down, `lineHeight` twips a line, from its `left`.
+    void place(const Chronophotograph& chrono, bool shown, float left, float top, float lineHeight);
     Shape& swatch(int k) const { return *swatches_[static_cast<std::size_t>(k)]; }
     Label& name(int k) const { return *names_[static_cast<std::size_t>(k)]; }
 

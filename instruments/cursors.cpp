@@ -17,11 +17,13 @@ constexpr float grabDistance = 120;  // how near a cursor a press takes it, twip
 }  // namespace
 
 Cursors::Cursors(Kit& kit) : frame_(kit.frame) {
-    x_ = {kit.frame.width() * 0.3f, kit.frame.width() * 0.6f};
+    // Both left of the graph's first place (the frame's top right), their names under the
+    // wavelength's mark: no label over another.
+    x_ = {kit.frame.width() * 0.3f, kit.frame.width() * 0.55f};
     for (std::size_t k = 0; k < 2; ++k) {
-        lines_[k] = &kit.line({.borderColor = cursorColour, .borderWidth = 2});
-        names_[k] = &kit.label({.at = {0, 60, 200, 240}, .caption = std::to_string(k + 1), .backColor = kit.frame.backColor(),
-                                .foreColor = cursorColour, .font = readoutFont});
+        // Under the wave, which they must not hide, and under the boxes that may be taken over them.
+        lines_[k] = &kit.lineUnderChains({.borderColor = cursorColour, .borderWidth = 2});
+        names_[k] = &kit.seeThroughLabel({.at = {0, nameTop, 200, 240}, .caption = std::to_string(k + 1), .foreColor = cursorColour, .font = readoutFont});
     }
 }
 

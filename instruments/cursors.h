@@ -11,6 +11,7 @@ namespace ondes {
 
 class Cursors {
 public:
+    static constexpr float nameTop = 480;  ///< twips: below the wavelength's mark
     explicit Cursors(instrument_kit::Kit& kit);
     void place(bool shown);
 

@@ -29,6 +29,17 @@ Line& Kit::line(const LineDesign& d) { return static_cast<Line&>(hidden(form.add
 
 Label& Kit::label(LabelDesign d) { return static_cast<Label&>(hidden(form.addLabel("mesure_texte", std::move(d), &frame))); }
 
+Label& Kit::seeThroughLabel(LabelDesign d, std::string name) {
+    d.backStyle = 0;
+    return static_cast<Label&>(hidden(form.addLabel(std::move(name), std::move(d), &frame)));
+}
+
 Shape& Kit::shape(std::string name, const ShapeDesign& d) { return static_cast<Shape&>(hidden(form.addShape(std::move(name), d, &frame))); }
+
+Line& Kit::lineUnderChains(const LineDesign& d) { return static_cast<Line&>(hidden(form.addLine("mesure_trait", d, &frame, chains))); }
+
+Shape& Kit::shapeUnderChains(std::string name, const ShapeDesign& d) {
+    return static_cast<Shape&>(hidden(form.addShape(std::move(name), d, &frame, chains)));
+}
 
 }  // namespace ondes::instrument_kit

@@ -32,17 +32,24 @@ bool contains(const Rect& r, float x, float y);
 /// Writes Visible only when it changes, so that a hidden instrument costs a step nothing.
 void setShownIf(Control& c, bool on);
 
-/// Adds an instrument's controls to the form, after everything already there, hidden, and
-/// clipped within the frame's border when they sit in the frame.
+/// Adds an instrument's controls to the form, hidden, and clipped within the frame's border
+/// when they sit in the frame: over everything already there, or under the chains (and the
+/// chronophotograph's earlier places), where a box that would hide the wave lets the markers
+/// show over it.
 struct Kit {
     Form& form;
     Frame& frame;
     Rect inner;
+    const Control* chains = nullptr;  ///< what the controls put under the chains go before
 
     Kit(Form& f, Frame& fr) : form(f), frame(fr), inner(innerOf(fr)) {}
     Line& line(const LineDesign& d);
     Label& label(LabelDesign d);
+    /// A label whose box is not filled: only its text shows over what lies under it.
+    Label& seeThroughLabel(LabelDesign d, std::string name = "mesure_texte");
     Shape& shape(std::string name, const ShapeDesign& d);
+    Line& lineUnderChains(const LineDesign& d);
+    Shape& shapeUnderChains(std::string name, const ShapeDesign& d);
 
 private:
     Control& hidden(Control& c);

@@ -19,17 +19,18 @@ constexpr float plotLeft = 480, plotRight = 150, plotTop = 240, plotBottom = 300
 
 Graph::Graph(Kit& kit, bool alongChain) : frame_(kit.frame) {
     left_ = kit.frame.width() - width - 60;
-    body_ = &kit.shape("mesure_graphique", {.backStyle = 1, .backColor = colours::white});
-    for (int k = 0; k < 11 + 5; ++k) grid_.push_back(&kit.line({.borderColor = gridColour}));
+    // Its box and grid under the wave, which shows over them; its curves and words over it.
+    body_ = &kit.shapeUnderChains("mesure_graphique", {.backStyle = 1, .backColor = colours::white});
+    for (int k = 0; k < 11 + 5; ++k) grid_.push_back(&kit.lineUnderChains({.borderColor = gridColour}));
     for (std::size_t c = 0; c < 2; ++c) {
         for (int k = 0; k < segments; ++k) curves_[c].push_back(&kit.line({.borderColor = c == 0 ? markM : markN, .borderWidth = 2}));
     }
     const std::string quantity = alongChain ? "dx (cm)" : "y (cm)";  // dx along the medium, as the data name it
-    labels_.push_back(&kit.label({.at = {0, 0, 900, 220}, .caption = quantity, .backColor = colours::white, .font = smallFont}));
+    labels_.push_back(&kit.seeThroughLabel({.at = {0, 0, 900, 220}, .caption = quantity, .font = smallFont}));
     // The range's two ends, narrow enough to stay left of the plot; the time at its two ends.
-    for (float w : {420.0f, 420.0f, 900.0f, 900.0f}) labels_.push_back(&kit.label({.at = {0, 0, w, 200}, .backColor = colours::white, .font = smallFont}));
-    labels_.push_back(&kit.label({.at = {0, 0, 400, 220}, .caption = "M", .backColor = colours::white, .foreColor = markM, .font = readoutFont}));
-    labels_.push_back(&kit.label({.at = {0, 0, 400, 220}, .caption = "N", .backColor = colours::white, .foreColor = markN, .font = readoutFont}));
+    for (float w : {420.0f, 420.0f, 900.0f, 900.0f}) labels_.push_back(&kit.seeThroughLabel({.at = {0, 0, w, 200}, .font = smallFont}));
+    labels_.push_back(&kit.seeThroughLabel({.at = {0, 0, 400, 220}, .caption = "M", .foreColor = markM, .font = readoutFont}));
+    labels_.push_back(&kit.seeThroughLabel({.at = {0, 0, 400, 220}, .caption = "N", .foreColor = markN, .font = readoutFont}));
 }
 
 void Graph::reset(double clock) {
@@ -150,9 +151,10 @@ void Graph::placeFrame() {
     Label& bottom = *labels_[2];
     bottom.setCaption(frenchNumber(-range_, 1)), bottom.setLeft(left_ + 40), bottom.setTop(y1 - 100);
     Label& start = *labels_[3];
-    start.setCaption(frenchNumber(start_, 1) + " s"), start.setLeft(x0 - 100), start.setTop(y1 + 40);
+    // The times below the range's lower end, which reaches 100 twips under the plot.
+    start.setCaption(frenchNumber(start_, 1) + " s"), start.setLeft(x0 - 100), start.setTop(y1 + 100);
     Label& end = *labels_[4];
-    end.setCaption("t = " + frenchNumber(start_ + span, 1) + " s"), end.setLeft(x1 - 850), end.setTop(y1 + 40);
+    end.setCaption("t = " + frenchNumber(start_ + span, 1) + " s"), end.setLeft(x1 - 850), end.setTop(y1 + 100);
     for (std::size_t k = 0; k < 2; ++k) {
         Label& legend = *labels_[5 + k];
         legend.setLeft(left_ + 1200 + 500 * static_cast<float>(k)), legend.setTop(top_ + 10);

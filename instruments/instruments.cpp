@@ -82,7 +82,7 @@ std::string Instruments::readout() const {
                           .marks = marks_.marks(),
                           .pair = pair(),
                           .measures = shown_,
-                          .legendLines = ChronoLegend::lines(chrono_.instants())});
+                          .legend = chrono_.instants() > 0});
 }
 
 // ---- The user's hand ----
@@ -98,22 +98,33 @@ void Instruments::pointer(PointerAction action, float x, float y) {
         moved_ = false;
         pressX_ = x;
         pressY_ = y;
-        if (const int k = cursors_.near(x); k >= 0) {
-            held_ = k == 0 ? Held::Cursor0 : Held::Cursor1;
-            grabX_ = x - cursors_.x(k);
-            return;
+        // What the pointer is over takes it, the topmost first, as the form stacks what it
+        // draws: a marker over the readout's or the graph's box, the graph over a cursor.
+        struct Hit {
+            std::size_t at;
+            Held held;
+        };
+        std::optional<Hit> top;
+        auto consider = [&](const Control& c, Held held) {
+            const std::size_t at = stacked(c);
+            if (!top || at > top->at) top = Hit{at, held};
+        };
+        if (ruler_.contains(x, y)) consider(ruler_.body(), Held::Ruler);
+        if (graph_.contains(x, y)) consider(graph_.body(), Held::Graph);
+        if (readout_.contains(x, y)) consider(readout_.box(), Held::Readout);
+        if (const int k = cursors_.near(x); k >= 0) consider(cursors_.line(k), k == 0 ? Held::Cursor0 : Held::Cursor1);
+        const auto particle = Marks::particleAt(medium_, x, y);
+        if (particle) consider((*medium_.chains[static_cast<std::size_t>(particle->chain)].markers)(particle->index), Held::Nothing);
+        if (!top) return;
+        held_ = top->held;
+        switch (held_) {
+            case Held::Cursor0: grabX_ = x - cursors_.x(0); break;
+            case Held::Cursor1: grabX_ = x - cursors_.x(1); break;
+            case Held::Ruler: ruler_.grab(x, y); break;
+            case Held::Graph: graph_.grab(x, y); break;
+            case Held::Readout: readout_.grab(x, y); break;
+            case Held::Nothing: toggleMark(*particle); break;
         }
-        if (ruler_.contains(x, y)) {
-            held_ = Held::Ruler;
-            ruler_.grab(x, y);
-            return;
-        }
-        if (graph_.contains(x, y)) {
-            held_ = Held::Graph;
-            graph_.grab(x, y);
-            return;
-        }
-        if (const auto m = Marks::particleAt(medium_, x, y)) toggleMark(*m);
         return;
     }
     if (held_ == Held::Nothing) return;
@@ -125,6 +136,7 @@ void Instruments::pointer(PointerAction action, float x, float y) {
             if (moved_) ruler_.dragTo(x, y);
             break;
         case Held::Graph: graph_.dragTo(x, y); break;
+        case Held::Readout: readout_.dragTo(x, y); break;
         case Held::Nothing: break;
     }
     if (action == PointerAction::Release) {
@@ -132,6 +144,14 @@ void Instruments::pointer(PointerAction action, float x, float y) {
         held_ = Held::Nothing;
     }
     refresh();
+}
+
+std::size_t Instruments::stacked(const Control& c) const {
+    const auto& all = kit_.form.controls();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (all[k].get() == &c) return k;
+    }
+    return 0;
 }
 
 // ---- Drawing, by writing the controls ----
@@ -149,14 +169,15 @@ void Instruments::refresh() {
     }
     chrono_.place(medium_, record_, clock_);
     lambda_.place(shown_, medium_);
+    // The readout's box, first: the ruler keeps above it until moved.
+    const bool boxed = shown_ || chrono_.instants() > 0;
+    readout_.place(boxed, boxed ? readout() : std::string(), ChronoLegend::lines(chrono_.instants()));
+    legend_.place(chrono_, boxed, readout_.box().left(), readout_.extraTop(), Readout::lineHeight);
+    ruler_.keepAbove(readout_.box().top());
     ruler_.place(shown_);
     cursors_.place(shown_);
     marks_.place(shown_, medium_);
     graph_.place(shown_, record_, marks_.marks(), clock_);
-    // The readout shows the chronophotograph's legend too, also on its own.
-    const bool boxed = shown_ || chrono_.instants() > 0;
-    readout_.place(boxed, boxed ? readout() : std::string());
-    legend_.place(chrono_, readout_.label().rect(), Readout::lineHeight);
     clockRate_.place(shown_);
 }
 

@@ -102,6 +102,8 @@ public:
 
     // ---- The controls, for those who check them ----
     Label& readoutLabel() const { return readout_.label(); }
+    /// The readout's box, under its words and under the wave.
+    Shape& readoutBox() const { return readout_.box(); }
     Label& speedFactorLabel() const { return clockRate_.label(); }
     Label& helpLabel() const { return help_.label(); }
     Line& cursorLine(int k) const { return cursors_.line(k); }
@@ -124,6 +126,8 @@ public:
 
 private:
     void refresh();
+    /// Where `c` stands in the form's stack of controls: higher is drawn over lower.
+    std::size_t stacked(const Control& c) const;
 
     Medium medium_;
     MotionRecord record_;
@@ -146,7 +150,7 @@ private:
     Stopwatch stopwatch_;
 
     // What the hand holds.
-    enum class Held { Nothing, Ruler, Cursor0, Cursor1, Graph };
+    enum class Held { Nothing, Ruler, Cursor0, Cursor1, Graph, Readout };
     Held held_ = Held::Nothing;
     float pressX_ = 0, pressY_ = 0, grabX_ = 0;
     bool moved_ = false;

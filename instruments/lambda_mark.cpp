@@ -11,7 +11,7 @@ using namespace instrument_kit;
 LambdaMark::LambdaMark(Kit& kit) {
     line_ = &kit.line({.borderColor = colours::red, .borderWidth = 2});
     for (Line*& e : ends_) e = &kit.line({.borderColor = colours::red, .borderWidth = 2});
-    label_ = &kit.label({.at = {0, 30, 2200, 270}, .backColor = kit.frame.backColor(), .foreColor = colours::red, .font = lambdaFont});
+    label_ = &kit.seeThroughLabel({.at = {0, 30, 2200, 270}, .foreColor = colours::red, .font = lambdaFont});
 }
 
 void LambdaMark::place(bool shown, const Medium& medium) {

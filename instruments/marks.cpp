@@ -10,8 +10,8 @@ using namespace instrument_kit;
 Marks::Marks(Kit& kit) {
     for (std::size_t k = 0; k < 2; ++k) {
         rings_[k] = &kit.shape("mesure_marque", {.shape = 3, .borderColor = k == 0 ? markM : markN, .borderWidth = 3});
-        names_[k] = &kit.label({.at = {0, 0, 240, 260}, .caption = k == 0 ? "M" : "N", .backColor = kit.frame.backColor(),
-                                .foreColor = k == 0 ? markM : markN, .font = readoutFont});
+        names_[k] = &kit.seeThroughLabel({.at = {0, 0, 240, 260}, .caption = k == 0 ? "M" : "N", .foreColor = k == 0 ? markM : markN, .font = readoutFont},
+                                         "mesure_marque_nom");
     }
 }
 

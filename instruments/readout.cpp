@@ -23,23 +23,44 @@ std::string frenchNumber(double v, int decimals) {
     return s;
 }
 
-Readout::Readout(Kit& kit) : frame_(kit.frame) {
-    label_ = &kit.label({.at = {60, kit.frame.height() - 60 - lineHeight, 8400, lineHeight}, .backColor = colours::white, .font = readoutFont});
+Readout::Readout(Kit& kit) : frame_(kit.frame), bottom_(kit.frame.height() - 60) {
+    box_ = &kit.shapeUnderChains("mesure_lecture", {.at = {left_, bottom_ - lineHeight, width, lineHeight}, .backStyle = 1,
+                                                    .backColor = colours::white, .borderColor = colours::white});
+    label_ = &kit.seeThroughLabel({.at = {left_, bottom_ - lineHeight, width, lineHeight}, .font = readoutFont});
 }
 
-void Readout::place(bool shown, const std::string& text) {
+void Readout::place(bool shown, const std::string& text, int extraLines) {
+    setShownIf(*box_, shown);
     setShownIf(*label_, shown);
     if (!shown) return;
     const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
     label_->setCaption(text);
-    const float h = static_cast<float>(lines) * lineHeight + 30;
-    if (label_->height() != h) {
-        label_->setHeight(h);
-        label_->setTop(frame_.height() - 60 - h);
-    }
+    // Its words from the box's top down; the extra lines under them; a margin at the bottom.
+    const float h = static_cast<float>(lines) * lineHeight + 15;
+    const float whole = h + static_cast<float>(extraLines) * lineHeight + 15;
+    const float top = bottom_ - whole;
+    if (label_->height() != h) label_->setHeight(h);
+    if (box_->height() != whole) box_->setHeight(whole);
+    if (label_->top() != top || label_->left() != left_) label_->setTop(top), label_->setLeft(left_);
+    if (box_->top() != top || box_->left() != left_) box_->setTop(top), box_->setLeft(left_);
 }
 
-std::string Readout::text(const Values& v) {
+float Readout::extraTop() const { return label_->top() + label_->height(); }
+
+bool Readout::contains(float x, float y) const { return box_->visible() && instrument_kit::contains(box_->rect(), x, y); }
+
+void Readout::grab(float x, float y) {
+    grabX_ = x - left_;
+    grabY_ = y - bottom_;
+}
+
+void Readout::dragTo(float x, float y) {
+    const float h = box_->height();
+    left_ = std::clamp(x - grabX_, -width + 600, frame_.width() - 600);
+    bottom_ = std::clamp(y - grabY_, 600.0f, frame_.height() + h - 600);
+}
+
+std::string Readout::measures(const Values& v) {
     const Medium& medium = *v.medium;
     const std::string gap = "     ";
     std::string first = "t = " + frenchNumber(v.clock, 2) + " s";
@@ -52,7 +73,7 @@ std::string Readout::text(const Values& v) {
     }
     std::string second = "curseurs\u00A0: Δx = " + frenchNumber(v.cursorsCm, 2) + " cm" + gap + "chronomètre\u00A0: Δt = " +
                          frenchNumber(v.stopwatch.value_or(0), 2) + " s" + (v.stopwatchRunning ? " …" : "");
-    std::string out = v.measures ? first + "\n" + second : std::string();
+    std::string out = first + "\n" + second;
     if (v.marks.size() == 1) {
         out += "\nM\u00A0: particule " + std::to_string(v.marks[0].index) + " (cliquez sur une seconde particule\u00A0: N)";
     } else if (v.marks.size() == 2) {
@@ -75,10 +96,15 @@ std::string Readout::text(const Values& v) {
             out += "sur deux chaînes différentes";
         }
     }
-    if (v.legendLines > 0) {
-        // The greys themselves are drawn over the lines left empty.
+    return out;
+}
+
+std::string Readout::text(const Values& v) {
+    std::string out = v.measures ? measures(v) : std::string();
+    if (v.legend) {
+        // The greys themselves are drawn on the box's lines below.
         if (!out.empty()) out += "\n";
-        out += "chronophotographie, du plus récent (le plus foncé) au plus ancien\u00A0:" + std::string(static_cast<std::size_t>(v.legendLines - 1), '\n');
+        out += "chronophotographie, du plus récent (le plus foncé) au plus ancien\u00A0:";
     }
     return out;
 }

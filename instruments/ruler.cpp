@@ -32,13 +32,19 @@ void Ruler::grab(float x, float y) {
     grabY_ = y - y_;
 }
 
+void Ruler::keepAbove(float top) {
+    if (!moved_) y_ = top - 60 - breadth;
+}
+
 void Ruler::dragTo(float x, float y) {
+    moved_ = true;
     // Some of the ruler stays within the frame, to be taken again.
     x_ = std::clamp(x - grabX_, -body_->width() + 600, frame_.width() - 600);
     y_ = std::clamp(y - grabY_, -body_->height() + 600, frame_.height() - 600);
 }
 
 void Ruler::turnAbout(float x, float y) {
+    moved_ = true;
     const float along = upright_ ? y - y_ : x - x_;
     upright_ = !upright_;
     x_ = upright_ ? x - breadth / 2 : x - along;

@@ -27,6 +27,9 @@ public:
     void dragTo(float x, float y);
     /// A click at (x, y) turns it a quarter turn about that point.
     void turnAbout(float x, float y);
+    /// Until the hand moves it, it stands just above `top` (the readout's): so it starts clear
+    /// of the readout's words, and stays so as the readout grows.
+    void keepAbove(float top);
 
     Shape& body() const { return *body_; }
     const std::vector<Line*>& ticks() const { return ticks_; }
@@ -39,6 +42,7 @@ private:
     std::vector<Label*> numbers_;
     float x_ = 60, y_ = 0;
     bool upright_ = false;
+    bool moved_ = false;  // by the hand
     float grabX_ = 0, grabY_ = 0;
 };
 

@@ -58,6 +58,7 @@ void describeLine(const Line& l, const PixelScale& scale, LineLook& look) {
 void describeLabel(const Label& l, const PixelScale& scale, LabelLook& look) {
     look.box = scale.box(l.rect());
     look.caption = l.caption();  // into the capacity it has
+    look.opaque = l.design().backStyle != 0;
     look.backColor = l.design().backColor;
     look.foreColor = l.design().foreColor;
     look.font = l.design().font;

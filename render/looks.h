@@ -36,6 +36,7 @@ struct LineLook {
 struct LabelLook {
     PixelBox box;
     std::string caption;
+    bool opaque = true;  ///< its box filled with its BackColor; else only its text
     Colour backColor = 0, foreColor = 0;
     Font font;
     PixelBox clip;  ///< drawn only within it; empty: no limit

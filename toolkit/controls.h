@@ -151,6 +151,7 @@ struct LabelDesign {
     Colour backColor = colours::buttonFace;
     Colour foreColor = colours::windowText;
     Font font{};
+    int backStyle = 1;  ///< 1 opaque, its box filled with BackColor; 0 transparent: only its text
 };
 
 /// Every button of the program has the graphical style: its face shows its BackColor.

@@ -672,7 +672,7 @@ TEST_F(Measures, TheChronophotographsGreysGoFromTheNewestToTheOldestWithALegend)
         step(f, 400);
         const MediumChain chain = f.medium().followed();
         int lightness = -1;
-        const Rect& box = in.readoutLabel().rect();
+        const Rect& box = in.readoutBox().rect();
         for (int k = 0; k < c.instants; ++k) {
             const Shape& g = in.ghost(k, chain.first + 5);
             ASSERT_TRUE(g.visible());
@@ -735,6 +735,146 @@ TEST_F(Measures, TheWayInMarksTheFollowedChainAndSwitchesWhatTheMenuOffers) {
         EXPECT_TRUE(f.instruments().helpShown());
         press(control(f, f.name() == "Form1" ? "Cmd_menu" : "fin_cmd"));
     }
+}
+
+// Where a control stands in its form's stack: higher is drawn over lower.
+std::size_t stacked(const Form& f, const Control& c) {
+    for (std::size_t k = 0; k < f.controls().size(); ++k) {
+        if (f.controls()[k].get() == &c) return k;
+    }
+    ADD_FAILURE() << "not on the form: " << c.name();
+    return 0;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+TEST_F(Measures, TheirBoxesLetTheWaveShowOverThem) {
+    // The readout's box and the graph's under every marker of every chain (and the cursors
+    // under the boxes, which may be taken over them); their words, and every name over the
+    // wave, see-through: only the letters show.
+    for (std::string_view name : experimentScreens()) {
+        auto& f = openScreen(name);
+        f.setMeasuresShown(true);
+        Instruments& in = f.instruments();
+        const int last = static_cast<int>(f.medium().chains.size()) - 1;
+        in.toggleMark({last, f.medium().followed().first + 20});
+        in.toggleMark({last, f.medium().followed().first + 30});
+        in.setChronophotograph(4, 0.5);
+        step(f, 100);
+        const std::size_t boxes = std::max(stacked(f, in.readoutBox()), stacked(f, in.graphBody()));
+        EXPECT_LT(stacked(f, in.cursorLine(0)), stacked(f, in.graphBody())) << name;
+        EXPECT_LT(stacked(f, in.cursorLine(1)), stacked(f, in.readoutBox())) << name;
+        const Medium medium = f.medium();
+        const MediumChain& followed = medium.followed();
+        EXPECT_LT(boxes, stacked(f, in.ghost(Instruments::maxInstants - 1, followed.first))) << name;
+        for (const MediumChain& chain : medium.chains) {
+            EXPECT_GT(stacked(f, (*chain.markers)(chain.first)), stacked(f, in.ghost(0, followed.last))) << name;
+        }
+        EXPECT_GT(stacked(f, in.ring(1)), stacked(f, (*followed.markers)(followed.last))) << name;
+        std::set<const Control*> onTheRuler(in.rulerNumbers().begin(), in.rulerNumbers().end());
+        int words = 0;
+        for (auto& c : f.controls()) {
+            if (c->kind() != Kind::Label || !c->visible() || c->container() != &f.frame1() || onTheRuler.count(c.get())) continue;
+            const auto& l = static_cast<const Label&>(*c);
+            if (&l == &in.helpLabel()) continue;
+            ++words;
+            EXPECT_EQ(l.design().backStyle, 0) << name << ": " << l.caption();
+        }
+        EXPECT_GT(words, 10) << name;
+        press(f.findControl(name == "Form1" ? "Cmd_menu" : name == "Form2" ? "cmd_menu" : "fin_cmd"));
+    }
+}
+
+TEST_F(Measures, InTheLayoutTheyStartInNoLabelCoversAnother) {
+    // Every screen, the measures on, two particles marked (their names follow them, and are
+    // left out), the chronophotograph's eight instants in the readout.
+    for (std::string_view name : experimentScreens()) {
+        auto& f = openScreen(name);
+        f.setMeasuresShown(true);
+        Instruments& in = f.instruments();
+        const Medium medium = f.medium();
+        const MediumChain& followed = medium.followed();
+        const int last = static_cast<int>(medium.chains.size()) - 1;
+        in.toggleMark({last, followed.first + 20});
+        in.toggleMark({last, followed.first + 30});
+        in.setChronophotograph(8, 0.25);
+        std::vector<const Label*> labels;
+        for (auto& c : f.controls()) {
+            if (c->kind() != Kind::Label || !c->visible() || c->container() != &f.frame1()) continue;
+            if (c->name() == "mesure_marque_nom") continue;
+            labels.push_back(static_cast<const Label*>(c.get()));
+        }
+        ASSERT_GT(labels.size(), 30u) << name;
+        for (std::size_t a = 0; a < labels.size(); ++a) {
+            for (std::size_t b = a + 1; b < labels.size(); ++b) {
+                EXPECT_FALSE(overlap(labels[a]->rect(), labels[b]->rect()))
+                    << name << ": « " << labels[a]->caption() << " » and « " << labels[b]->caption() << " »";
+            }
+            // Nor is any under the ruler's yellow, but its own numbers.
+            const bool number = std::find(in.rulerNumbers().begin(), in.rulerNumbers().end(), labels[a]) != in.rulerNumbers().end();
+            if (!number) {
+                EXPECT_FALSE(overlap(labels[a]->rect(), in.rulerBody().rect())) << name << ": « " << labels[a]->caption() << " » under the ruler";
+            }
+        }
+        press(f.findControl(name == "Form1" ? "Cmd_menu" : name == "Form2" ? "cmd_menu" : "fin_cmd"));
+    }
+}
+
+TEST_F(Measures, WhatThePointerIsOverTakesTheDragTopmostFirst) {
+    auto& f = openScreen("Form1");
+    f.setMeasuresShown(true);
+    Instruments& in = f.instruments();
+    mark(f, 0, 6);
+    mark(f, 0, 26);
+    step(f, 388);  // 3,10 s
+    // Cursor 2 under the graph: a drag that starts there takes the graph, not the cursor.
+    const Shape& graph = in.graphBody();
+    in.setCursor(1, graph.left() + 1500);
+    const float cursor = in.cursorX(1), graphLeft = graph.left(), graphTop = graph.top();
+    auto particleAt = [&](float x, float y) {
+        for (int i = 0; i <= 80; ++i) {
+            const Shape& s = (*f.medium().chains[0].markers)(i);
+            if (x > s.left() - 200 && x < s.left() + s.width() + 200 && y > s.top() - 200 && y < s.top() + s.height() + 200) return i;
+        }
+        return -1;
+    };
+    // A place on the graph away from the wave's markers.
+    float y = graphTop + 200;
+    while (particleAt(cursor + 30, y) >= 0) y += 100;
+    ASSERT_LT(y, graphTop + graph.height());
+    drag(f, cursor + 30, y, cursor + 30 - 800, y + 300);
+    EXPECT_EQ(in.cursorX(1), cursor);
+    EXPECT_EQ(graph.left(), graphLeft - 800);
+    EXPECT_EQ(graph.top(), graphTop + 300);
+    // The readout taken by its box, where no marker is over it; its words go with it.
+    const Shape& box = in.readoutBox();
+    const float boxLeft = box.left(), boxTop = box.top();
+    float x = box.left() + 200;
+    const float inside = box.top() + box.height() - 100;
+    while (particleAt(x, inside) >= 0 || std::fabs(x - in.cursorX(0)) < 300) x += 200;
+    ASSERT_LT(x, box.left() + box.width());
+    drag(f, x, inside, x + 1000, inside - 2000);
+    EXPECT_EQ(box.left(), boxLeft + 1000);
+    EXPECT_EQ(box.top(), boxTop - 2000);
+    EXPECT_EQ(in.readoutLabel().left(), box.left());
+    EXPECT_EQ(in.readoutLabel().top(), box.top());
+    EXPECT_EQ(in.marks().size(), 2u);
+    // A marker over the readout's box takes the press: it is marked.
+    int over = -1;
+    for (int i = 0; i <= 80 && over < 0; ++i) {
+        const Shape& s = (*f.medium().chains[0].markers)(i);
+        const float cx = s.left() + s.width() / 2, cy = s.top() + s.height() / 2;
+        const Rect& b = box.rect();
+        const bool inBox = cx > b.left && cx < b.left + b.width && cy > b.top && cy < b.top + b.height;
+        if (i != 6 && i != 26 && inBox && std::fabs(cx - in.cursorX(0)) > 300 && std::fabs(cx - in.cursorX(1)) > 300) over = i;
+    }
+    ASSERT_GE(over, 0) << "no marker over the readout";
+    const float left = box.left();
+    mark(f, 0, over);
+    EXPECT_EQ(in.marks().back(), (Instruments::Mark{0, over}));
+    EXPECT_EQ(box.left(), left);
 }
 
 TEST(MotionRecordTest, KeepsWhatItsSpanNeedsAndStartsAfreshWhenTheClockGoesBack) {

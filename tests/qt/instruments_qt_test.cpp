@@ -232,6 +232,50 @@ TEST_F(Instruments, TheFramesMenuSwitchesThemAndCopiesTheData) {
     EXPECT_FALSE(f.instruments().shown());
 }
 
+TEST_F(Instruments, TheReadoutAndTheGraphLeaveTheWaveInSight) {
+    // Where the readout's box or the graph lay over the wave, the window now shows the markers
+    // and M's and N's rings over them: a trough of Form1 at 3,10 s, N's ring on particle 16 at
+    // 6,95 s, N on Form2's particle 60 at a crest under the graph (8,75 s).
+    struct Case {
+        const char* screen;
+        int m, n, steps, particle;
+    };
+    const Case cases[] = {{"Form1", 6, 26, 388, 26}, {"Form1", 6, 16, 869, 16}, {"Form2", 6, 60, 1094, 60}};
+    for (const Case& c : cases) {
+        auto& f = openFromMenu<ExperimentScreen>(c.screen);
+        tk.act(f, [&] {
+            f.setMeasuresShown(true);
+            f.instruments().toggleMark({0, c.m});
+            f.instruments().toggleMark({0, c.n});
+            f.instruments().setChronophotograph(4, 0.5);
+        });
+        for (int k = 0; k < c.steps; ++k) tk.click(*f.stepButton());
+        const Shape& s = (*f.medium().chains[0].markers)(c.particle);
+        const ondes::Instruments& in = f.instruments();
+        const Rect& under = std::string_view(c.screen) == "Form2" ? in.graphBody().rect() : in.readoutBox().rect();
+        const float cx = s.left() + s.width() / 2, cy = s.top() + s.height() / 2;
+        ASSERT_TRUE(cx > under.left && cx < under.left + under.width && cy > under.top && cy < under.top + under.height)
+            << c.screen << ": the particle is not where the box is; the case shows nothing";
+        const QImage shown = picture(f);
+        const QPoint frameAt = pxRect(f.frame1().rect()).topLeft();
+        const QRect marker = pxRect(s.rect()).translated(frameAt).adjusted(1, 1, -1, -1);
+        // Its colour on most of it, the readout's letters and N's ring over some.
+        EXPECT_GT(count(shown, marker, rgbOf(s.backColor())), marker.width() * marker.height() / 4) << c.screen << " " << c.particle;
+        // N's ring, orange, drawn smooth: its pixels near the orange.
+        const QRect ring = pxRect(in.ring(1).rect()).translated(frameAt);
+        int orange = 0;
+        for (int y = ring.top(); y <= ring.bottom(); ++y) {
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                orange += qRed(p) > 220 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) < 70;
+            }
+        }
+        EXPECT_GT(orange, 20) << c.screen << ": N's ring";
+        while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 /// Runs `act` on the save dialog once it is open.
 void whenDialogOpens(std::function<void(QFileDialog&)> act) {
     auto* poll = new QTimer(qApp);

@@ -959,6 +959,27 @@ class Input(PageTest):
         self.assertEqual(b.evaluate("Number(Ondes.page.view.find('HScroll1').input.value)"), speed)
         self.assert_clean()
 
+    def test_the_readout_lets_the_wave_show_and_follows_the_mouse(self):
+        b = self.browser
+        self.open("Form1")
+        b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+        readout = ("(() => { const l = [...document.querySelectorAll('#stage .label')].find((e) => !e.hidden &&"
+                   " e.textContent.startsWith('t = ')); const r = l.getBoundingClientRect();"
+                   " return {left: r.left, top: r.top, width: r.width, height: r.height, back: getComputedStyle(l).backgroundColor}; })()")
+        before = b.evaluate(readout)
+        # See-through: only its words, its white box drawn under the markers on the frame's canvas.
+        self.assertEqual(before["back"], "rgba(0, 0, 0, 0)")
+        x, y = before["left"] + before["width"] - 20, before["top"] + before["height"] - 4
+        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
+        for k in range(1, 5):
+            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x - 10 * k, "y": y - 25 * k, "button": "left", "buttons": 1})
+        b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x - 40, "y": y - 100, "button": "left", "clickCount": 1})
+        after = b.evaluate(readout)
+        self.assertAlmostEqual(after["left"], before["left"] - 40, delta=1)
+        self.assertAlmostEqual(after["top"], before["top"] - 100, delta=1)
+        self.assert_clean()
+
     def test_a_cursor_dragged_by_mouse_and_by_finger(self):
         b = self.browser
         self.open("Form5")
@@ -978,13 +999,14 @@ class Input(PageTest):
                            " return {left: r.left, top: r.top, height: r.height, width: e.box[2]}; })()")
         scale = self.state()["scale"]
         twips_per_cm = 1440 / 2.54
-        cursors = [0.3 * frame["width"] * 15, 0.6 * frame["width"] * 15]  # where the instruments put them
+        cursors = [0.3 * frame["width"] * 15, 0.55 * frame["width"] * 15]  # where the instruments put them
         self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
 
         def at(twips):
-            # A height where the frame's canvas itself is under the pointer, not a label.
+            # A height where the frame's canvas itself is under the pointer, not a label, from
+            # the top down: clear of the readout's box at the bottom, which lies over the cursors.
             x = frame["left"] + twips / 15 * scale
-            for k in range(1, 20):
+            for k in range(19, 0, -1):
                 y = frame["top"] + frame["height"] * (1 - k / 20)
                 if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (x, y)):
                     return x, y

@@ -51,7 +51,7 @@ void paintLine(Canvas& c, const LineLook& l) {
 
 void paintLabel(Canvas& c, const LabelLook& l) {
     const QRect box = toQRect(l.box);
-    c.fill(box, toQColor(l.backColor));
+    if (l.opaque) c.fill(box, toQColor(l.backColor));
     QPainter& p = c.painter();
     p.setPen(toQColor(l.foreColor));
     p.setFont(toQFont(l.font));

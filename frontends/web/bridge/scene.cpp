@@ -158,7 +158,7 @@ std::string describe(const Form& form, int id, Size display) {
             case Kind::Label: {
                 const auto& d = static_cast<const Label&>(c).design();
                 j.field("caption", captionText(static_cast<const Label&>(c).caption(), d.font));
-                j.field("back", css(d.backColor));
+                j.field("back", d.backStyle ? css(d.backColor) : std::string("transparent"));
                 j.field("fore", css(d.foreColor));
                 font(j, d.font);
                 break;

@@ -50,7 +50,8 @@ void segment(std::vector<std::int32_t>& out, const LineLook& l) {
 }
 
 void label(std::vector<std::int32_t>& out, int index, const LabelLook& l) {
-    put(out, {Op::text, index, l.box.left, l.box.top, l.box.width(), l.box.height(), rgb(l.backColor), rgb(l.foreColor),
+    // A see-through label's back is -1: only its text is drawn.
+    put(out, {Op::text, index, l.box.left, l.box.top, l.box.width(), l.box.height(), l.opaque ? rgb(l.backColor) : -1, rgb(l.foreColor),
               fontPixels(l.font), l.font.bold ? 1 : 0});
     putClip(out, l.clip);
 }

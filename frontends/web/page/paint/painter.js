@@ -87,7 +87,8 @@ Ondes.Painter = class {
           const limited = within(i + 10);
           const x0 = Math.round((baseX + ops[i + 2]) * k) - devX, y0 = Math.round((baseY + ops[i + 3]) * k) - devY;
           const x1 = Math.round((baseX + ops[i + 2] + ops[i + 4]) * k) - devX, y1 = Math.round((baseY + ops[i + 3] + ops[i + 5]) * k) - devY;
-          Ondes.drawLabel(ctx, caption ? caption(ops[i + 1]) : "", {x: x0, y: y0, w: x1 - x0, h: y1 - y0}, this.colour(ops[i + 6]),
+          Ondes.drawLabel(ctx, caption ? caption(ops[i + 1]) : "", {x: x0, y: y0, w: x1 - x0, h: y1 - y0},
+                          ops[i + 6] < 0 ? null : this.colour(ops[i + 6]),
                           this.colour(ops[i + 7]), ops[i + 8], ops[i + 9] === 1, k);
           if (limited) ctx.restore();
           i += 14;
@@ -166,13 +167,16 @@ Ondes.Painter = class {
   }
 };
 
-/// A label's text on a canvas in its box (device pixels), its background first: broken at its
-/// own line breaks, then wrapped at words within the box, each line's baseline its font's
-/// ascent below the line's top, as the desktop draws it; `k` device pixels to a design pixel.
+/// A label's text on a canvas in its box (device pixels), its background first (none for a
+/// see-through label, `back` null): broken at its own line breaks, then wrapped at words within
+/// the box, each line's baseline its font's ascent below the line's top, as the desktop draws
+/// it; `k` device pixels to a design pixel.
 Ondes.drawLabel = function (ctx, text, box, back, fore, px, bold, k) {
   ctx.save();
-  ctx.fillStyle = back;
-  ctx.fillRect(box.x, box.y, box.w, box.h);
+  if (back !== null) {
+    ctx.fillStyle = back;
+    ctx.fillRect(box.x, box.y, box.w, box.h);
+  }
   ctx.beginPath();
   ctx.rect(box.x, box.y, box.w, box.h);
   ctx.clip();
