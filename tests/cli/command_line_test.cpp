@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a marker not driven", {"--donnees", "Form1", "--suivre", "81", "-o", "OUT"}, 2, "vont de 0 à 80"},
         Case{"followed beyond a million steps", {"--donnees", "Form1", "--suivre", "6", "--pas", "2147483647", "-o", "OUT"}, 2,
              "nombre de pas invalide «\u00A02147483647\u00A0» (de 0 à 1000000)"},
-        Case{"a marker not a number", {"--donnees", "Form1", "--suivre", "6,x", "-o", "OUT"}, 2, "marqueurs invalides"},
+        Case{"a marker not a number", {"--donnees", "Form1", "--suivre", "6,x", "-o", "OUT"}, 2,
+             "marqueurs invalides «\u00A06,x\u00A0» (des indices séparés par des virgules, par exemple 6,46) / marker indices separated by commas"},
         Case{"a marker followed twice", {"--donnees", "Form1", "--suivre", "6,46,6", "-o", "OUT"}, 2, "marqueur 6 suivi deux fois"},
         Case{"two sets of followed markers", {"--donnees", "Form1", "--suivre", "6", "--suivre", "46", "-o", "OUT"}, 2,
              "«\u00A0--suivre\u00A0» donnée deux fois (6, 46)"},
@@ -182,9 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a folder of /proc", {"--donnees", "Form1", "-o", "/proc/self/y.csv"}, 2,
              "aucun fichier ne peut être créé dans ce dossier"},
         Case{"views on a screen without", {"--donnees", "Form1", "--vue", "2", "-o", "OUT"}, 2, "n'a pas de vues"},
-        Case{"three marked particles", {"--image", "Form1", "--marquer", "1,2,3", "-o", "x.png"}, 2, "particules invalides"},
+        Case{"three marked particles", {"--image", "Form1", "--marquer", "1,2,3", "-o", "x.png"}, 2,
+             "particules invalides «\u00A01,2,3\u00A0» (une ou deux particules distinctes, par exemple 6,26)"},
         Case{"a marked particle not driven", {"--image", "Form1", "--marquer", "6,81", "-o", "x.png"}, 2, "particule 81 hors de l'intervalle 0 à 80"},
-        Case{"chronophotograph of 9", {"--image", "Form1", "--chrono", "9:0,5", "-o", "x.png"}, 2, "chronophotographie invalide"},
+        Case{"chronophotograph of 9", {"--image", "Form1", "--chrono", "9:0,5", "-o", "x.png"}, 2,
+             "chronophotographie invalide «\u00A09:0,5\u00A0» (K:DT, K de 1 à 8 instants, DT compris entre 0 (exclu) et 10 s,"},
         Case{"chronophotograph without interval", {"--image", "Form1", "--chrono", "4", "-o", "x.png"}, 2,
              "chronophotographie invalide"}),
     [](const auto& info) {
@@ -392,6 +395,8 @@ TEST(CommandLineHelp, ListsEveryOptionOnceInFrenchAndTheManualPageToo) {
     EXPECT_TRUE(help.out.contains(QStringLiteral("Options :")));
     EXPECT_FALSE(help.out.contains(QStringLiteral("Displays"))) << "an English description";
     EXPECT_FALSE(help.out.contains(QStringLiteral("-platform"))) << "Qt's own options are Qt's to describe";
+    EXPECT_TRUE(help.out.simplified().contains(QString::fromUtf8("après N appuis sur"))) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains(QStringLiteral("--pas appuis")));
     // Wrapped the French way: a guillemet stays with its word, « ; » and « : » with the one before.
     const QChar noBreak(0x00A0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("«%1Visualiser%1»").arg(noBreak))) << help.out.toStdString();

@@ -270,6 +270,15 @@ TEST_F(Readouts, TheGraphsRangeReadsUpAndDown) {
     EXPECT_GT(drawn, 10);
 }
 
+TEST_F(Readouts, OneMarkAsksForTheSecondAndTheHelpSaysHowToUnmark) {
+    auto& f = open<ExperimentScreen>("Form2");
+    f.setMeasuresShown(true);
+    f.instruments().toggleMark({0, 20});
+    const std::string& c = f.instruments().readoutLabel().caption();
+    EXPECT_EQ(c.substr(c.rfind('\n') + 1), "M\u00A0: particule 20 (cliquez sur une seconde particule\u00A0: N)");
+    EXPECT_NE(f.instruments().helpLabel().caption().find("un second clic sur elle retire la marque."), std::string::npos);
+}
+
 TEST_F(Readouts, TheInstrumentsTextsSpaceTheFrenchWay) {
     // A non-breaking space before « : », « ; », « ? » and « ! » and inside guillemets, in every
     // text the instruments show (with one mark, then two, the help, the stopwatch running) and
