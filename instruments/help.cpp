@@ -30,7 +30,7 @@ std::string Help::text(Edition edition, bool touch) {
     } else {
         t += "Double-clic hors du dessin\u00A0: plein écran, ou revenir\n";
     }
-    t += "Glisser la règle, les curseurs 1 et 2 ou le graphique pour les déplacer\u00A0;\n"
+    t += "Glisser la règle, les curseurs 1 et 2, le graphique ou les mesures pour les déplacer\u00A0;\n"
          "un clic sur la règle la tourne d'un quart de tour.\n"
          "Un clic sur une particule la marque (M, puis N)\u00A0; un second clic sur elle retire la marque.\n";
     // The long press where the device has a touch screen, as its front end tells.

@@ -79,18 +79,19 @@ std::string Readout::measures(const Values& v) {
     } else if (v.marks.size() == 2) {
         out += "\nM (" + std::to_string(v.marks[0].index) + ") et N (" + std::to_string(v.marks[1].index) + ")\u00A0: ";
         if (const auto& p = v.pair) {
-            out += "d = " + frenchNumber(p->distanceCm, 2) + " cm" + gap;
+            out += "d = " + frenchNumber(p->distanceCm, 2) + " cm";
+            // The longer sayings on a line of their own, within the readout's width.
             if (p->standing) {
                 using Phase = DelayMeter::Reading::Phase;
-                if (*p->standing == Phase::Same) out += "en phase" + gap;
-                if (*p->standing == Phase::Opposite) out += "en opposition de phase" + gap;
-                out += "onde stationnaire\u00A0: pas de propagation";
+                if (*p->standing == Phase::Same) out += gap + "en phase";
+                if (*p->standing == Phase::Opposite) out += gap + "en opposition de phase";
+                out += "\nonde stationnaire\u00A0: pas de propagation";
             } else if (p->delay && p->celerityCmPerS) {
-                out += "τ = " + frenchNumber(std::fabs(*p->delay), 2) + " s" + gap + "v = d / τ = " + frenchNumber(*p->celerityCmPerS, 2) + " cm/s";
+                out += gap + "τ = " + frenchNumber(std::fabs(*p->delay), 2) + " s" + gap + "v = d / τ = " + frenchNumber(*p->celerityCmPerS, 2) + " cm/s";
             } else if (p->superposed) {
-                out += "τ\u00A0: non mesurable, deux ondes se superposent entre M et N";
+                out += "\nτ\u00A0: non mesurable, deux ondes se superposent entre M et N";
             } else {
-                out += "τ\u00A0: en attente du passage de l'onde";
+                out += gap + "τ\u00A0: en attente du passage de l'onde";
             }
         } else {
             out += "sur deux chaînes différentes";

@@ -35,11 +35,10 @@ struct Readouts : ::testing::Test, ScreenSession {
         const std::string& c = f.instruments().readoutLabel().caption();
         return c.substr(0, c.find('\n'));
     }
-    /// The marked pair's line, from "d = " on.
+    /// What the readout says of the marked pair, from "d = " on (a line, or two).
     static std::string pairLine(const ExperimentScreen& f) {
         const std::string& c = f.instruments().readoutLabel().caption();
-        const std::string last = c.substr(c.rfind('\n') + 1);
-        return last.substr(last.find("d = "));
+        return c.substr(c.find("d = "));
     }
 };
 
@@ -117,26 +116,26 @@ TEST_F(Readouts, MotionThatStandsHasNoDelayNorCelerity) {
     const Case table[] = {
         {"sup_ondes", 0, 15, 25, 900, "d = 2,59 cm     τ = 1,25 s     v = d / τ = 2,07 cm/s"},
         {"sup_ondes", 1, 15, 25, 900, "d = 2,59 cm     τ = 1,25 s     v = d / τ = 2,07 cm/s"},
-        {"sup_ondes", 2, 15, 25, 900, "d = 2,59 cm     en phase     onde stationnaire\u00A0: pas de propagation"},  // one loop
-        {"sup_ondes", 2, 5, 15, 900, "d = 2,59 cm     en opposition de phase     onde stationnaire\u00A0: pas de propagation"},  // across node 10
-        {"sup_ondes", 2, 25, 45, 900, "d = 5,19 cm     en opposition de phase     onde stationnaire\u00A0: pas de propagation"},  // across 30
-        {"sup_ondes", 2, 15, 55, 900, "d = 10,37 cm     en phase     onde stationnaire\u00A0: pas de propagation"},  // across 30 and 50
-        {"sup_ondes", 2, 10, 20, 900, "d = 2,59 cm     onde stationnaire\u00A0: pas de propagation"},  // a node and an antinode
-        {"sup_ondes", 2, 20, 30, 900, "d = 2,59 cm     onde stationnaire\u00A0: pas de propagation"},  // N at a node
+        {"sup_ondes", 2, 15, 25, 900, "d = 2,59 cm     en phase\nonde stationnaire\u00A0: pas de propagation"},  // one loop
+        {"sup_ondes", 2, 5, 15, 900, "d = 2,59 cm     en opposition de phase\nonde stationnaire\u00A0: pas de propagation"},  // across node 10
+        {"sup_ondes", 2, 25, 45, 900, "d = 5,19 cm     en opposition de phase\nonde stationnaire\u00A0: pas de propagation"},  // across 30
+        {"sup_ondes", 2, 15, 55, 900, "d = 10,37 cm     en phase\nonde stationnaire\u00A0: pas de propagation"},  // across 30 and 50
+        {"sup_ondes", 2, 10, 20, 900, "d = 2,59 cm\nonde stationnaire\u00A0: pas de propagation"},  // a node and an antinode
+        {"sup_ondes", 2, 20, 30, 900, "d = 2,59 cm\nonde stationnaire\u00A0: pas de propagation"},  // N at a node
         {"sup_ondes2", 2, 2, 12, 400, "d = 2,59 cm     τ = 1,25 s     v = d / τ = 2,07 cm/s"},  // 3,2 s: train 1 alone there
         {"sup_ondes2", 2, 70, 78, 400, "d = 2,07 cm     τ = 1,00 s     v = d / τ = 2,07 cm/s"},  // and train 2
-        {"sup_ondes2", 2, 15, 25, 2500, "d = 2,59 cm     en phase     onde stationnaire\u00A0: pas de propagation"},
-        {"sup_ondes2", 2, 10, 30, 2500, "d = 5,19 cm     onde stationnaire\u00A0: pas de propagation"},  // two nodes
+        {"sup_ondes2", 2, 15, 25, 2500, "d = 2,59 cm     en phase\nonde stationnaire\u00A0: pas de propagation"},
+        {"sup_ondes2", 2, 10, 30, 2500, "d = 5,19 cm\nonde stationnaire\u00A0: pas de propagation"},  // two nodes
         {"sup_ondes2", 0, 10, 30, 2500, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"sup_ondes2", 1, 10, 30, 2500, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"sup_signal", 0, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"sup_signal", 1, 10, 30, 1200, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},  // 9,6 s: pulse 2 passed both
         {"sup_signal", 2, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
-        {"sup_signal", 2, 30, 50, 1000, "d = 5,19 cm     τ\u00A0: non mesurable, deux ondes se superposent entre M et N"},
+        {"sup_signal", 2, 30, 50, 1000, "d = 5,19 cm\nτ\u00A0: non mesurable, deux ondes se superposent entre M et N"},
         {"Form4", 0, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"Form4", 1, 10, 30, 1200, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
         {"Form4", 2, 10, 30, 1000, "d = 5,19 cm     τ = 2,50 s     v = d / τ = 2,07 cm/s"},
-        {"Form4", 2, 30, 50, 1000, "d = 5,19 cm     τ\u00A0: non mesurable, deux ondes se superposent entre M et N"},
+        {"Form4", 2, 30, 50, 1000, "d = 5,19 cm\nτ\u00A0: non mesurable, deux ondes se superposent entre M et N"},
     };
     for (const Case& c : table) {
         auto& f = openMarked(c.screen, c.chain, c.m, c.n);

@@ -15,6 +15,7 @@
 #include "context_menu.h"
 #include "qt_fixture.h"
 #include "frontends/qt/export/picture.h"
+#include "frontends/qt/paint/colours_fonts.h"
 
 namespace ondes::qt {
 namespace {
@@ -271,6 +272,41 @@ TEST_F(Instruments, TheReadoutAndTheGraphLeaveTheWaveInSight) {
             }
         }
         EXPECT_GT(orange, 20) << c.screen << ": N's ring";
+        while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Instruments, EveryLineOfTheReadoutFitsItsWidth) {
+    // The longest things it says, each line measured in the font the window draws it in.
+    struct Case {
+        const char* screen;
+        int chain, m, n, steps, instants;
+    };
+    const Case cases[] = {
+        {"Form5", 2, 10, 30, 1000, 8},       // the pulse's length; τ; the chronophotograph's legend
+        {"sup_ondes", 2, 5, 15, 900, 0},     // in opposition, standing
+        {"sup_signal", 2, 30, 50, 1000, 0},  // two waves crossing
+        {"Form1", 0, 0, 80, 1500, 0},        // 10,00 s
+        {"Form2", 0, 6, 60, 300, 0},         // waiting
+        {"Form3", 0, 20, -1, 10, 0},         // one mark
+    };
+    for (const Case& c : cases) {
+        auto& f = openFromMenu<ExperimentScreen>(c.screen);
+        tk.act(f, [&] {
+            f.setMeasuresShown(true);
+            f.instruments().toggleMark({c.chain, c.m});
+            if (c.n >= 0) f.instruments().toggleMark({c.chain, c.n});
+            f.instruments().setChronophotograph(c.instants, 0.25);
+        });
+        tk.act(f, [&] { f.instruments().stopwatchPress(); });
+        for (int k = 0; k < c.steps; ++k) tk.click(*f.stepButton());
+        const Label& l = f.instruments().readoutLabel();
+        const QFontMetrics metrics(toQFont(l.design().font));
+        const int width = pxRect(l.rect()).width();
+        for (const QString& line : QString::fromStdString(l.caption()).split(QLatin1Char('\n'))) {
+            EXPECT_LE(metrics.horizontalAdvance(line), width - 4) << c.screen << ": " << line.toStdString();
+        }
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
