@@ -936,9 +936,7 @@ class Input(PageTest):
         b.key("PageDown", keycode=34)
         self.assertAlmostEqual(self.state()["clock"], 31 * 0.008, places=5)
         self.assertFalse(self.state()["running"])
-        shift = {"key": "PageDown", "code": "PageDown", "windowsVirtualKeyCode": 34, "nativeVirtualKeyCode": 34, "modifiers": 8}
-        b.page("Input.dispatchKeyEvent", dict(shift, type="keyDown"))
-        b.page("Input.dispatchKeyEvent", dict(shift, type="keyUp"))
+        b.key("PageDown", keycode=34, modifiers=("Shift",))
         self.assertAlmostEqual(self.state()["clock"], 32 * 0.008, places=5)
         # Its "black screen" key goes on from there, and stops there.
         b.key("b", code="KeyB", keycode=66, text="b")
@@ -970,11 +968,11 @@ class Input(PageTest):
         # See-through: only its words, its white box drawn under the markers on the frame's canvas.
         self.assertEqual(before["back"], "rgba(0, 0, 0, 0)")
         x, y = before["left"] + before["width"] - 20, before["top"] + before["height"] - 4
-        b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        b.page("Input.dispatchMouseEvent", {"type": "mousePressed", "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1})
+        b.mouse("move", x, y)
+        b.mouse("down", x, y)
         for k in range(1, 5):
-            b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x - 10 * k, "y": y - 25 * k, "button": "left", "buttons": 1})
-        b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x - 40, "y": y - 100, "button": "left", "clickCount": 1})
+            b.mouse("move", x - 10 * k, y - 25 * k)
+        b.mouse("up", x - 40, y - 100)
         after = b.evaluate(readout)
         self.assertAlmostEqual(after["left"], before["left"] - 40, delta=1)
         self.assertAlmostEqual(after["top"], before["top"] - 100, delta=1)
