@@ -302,7 +302,7 @@ private:
                     labels[QString::number(index)] = QJsonObject{{"name", QString::fromStdString(p.controls()[i]->name())}, {"text", text}};
                     if (texts) {
                         texts->append(QJsonObject{{"box", boxOf(t->box)}, {"clip", boxOf(t->clip)}, {"back", hex(t->backColor)},
-                                                  {"fore", hex(t->foreColor)}});
+                                                  {"fore", hex(t->foreColor)}, {"opaque", t->opaque}});
                     }
                 }
             }

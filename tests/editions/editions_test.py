@@ -267,6 +267,18 @@ def a_blend(pixel, back, fore, slack=12):
     return all(abs(p - (b + t * s)) <= slack for p, b, s in zip(pixel, back, span))
 
 
+def glyph_edge(p, q, label):
+    """Whether two pixels of a label differ only as much of its ink covers them. A filled label's
+    ink lies on its background; a see-through one's on whatever is under it, the same in both
+    editions: the pixel farther from the ink stands for that, and the other must be a mix of it
+    and the ink."""
+    fore = label["fore"]
+    if label["opaque"]:
+        return a_blend(p, label["back"], fore) and a_blend(q, label["back"], fore)
+    far, near = sorted((p, q), key=lambda c: -sum((a - f) ** 2 for a, f in zip(c, fore)))
+    return a_blend(near, far, fore)
+
+
 def in_label(x, y, label):
     for bx, by, bw, bh in (label["box"], label["clip"]):
         if bw > 0 and bh > 0 and not (bx <= x < bx + bw and by <= y < by + bh):
@@ -295,7 +307,7 @@ def picture_fault(desktop, web, parts, menus=()):
             if worst <= TOLERANCE and (any(on_rim(x, y, r) for r in parts["rounds"]) or
                                        any(near_line(x, y, l) for l in parts["lines"])):
                 continue
-            if any(in_label(x, y, l) and a_blend(p, l["back"], l["fore"]) and a_blend(q, l["back"], l["fore"]) for l in labels):
+            if any(in_label(x, y, l) and glyph_edge(p, q, l) for l in labels):
                 continue
             faults.append((x, y, p, q))
     if not faults:
