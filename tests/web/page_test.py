@@ -1260,7 +1260,11 @@ class Enlarged(PageTest):
             for n in range(1, 10):
                 b.page("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x + 10 * n, "y": y, "button": "left", "buttons": 1})
             b.page("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": x + 90, "y": y, "button": "left", "clickCount": 1})
-            self.assertAlmostEqual(distance(), before - 90 * 15 / k / twips_per_cm, delta=0.006)
+            # The cursors first stand at 0.3 and 0.55 of the frame's width (15 twips a pixel): the
+            # drag's figure from there, not from the rounded reading, whose 0,005 would add to its own.
+            first = 0.25 * frame[3] * 15 / twips_per_cm
+            self.assertAlmostEqual(before, first, delta=0.005)
+            self.assertAlmostEqual(distance(), first - 90 * 15 / k / twips_per_cm, delta=0.006)
             # The speed bar's trough, beside the thumb on either side: its large change, 4.
             speed = lambda: b.evaluate("Ondes.page.view.find('HScroll1').value")  # noqa: E731
             for side, change in ((1, 4), (-1, -4), (-1, -4)):
