@@ -60,6 +60,8 @@ FrameMenu::FrameMenu(Toolkit& toolkit, Form& form, const FrameMenuOffers& offers
         }
         entries_.push_back(std::move(chrono));
         entries_.push_back({.text = "Touches et souris", .action = FrameAction::help, .shortcut = "F1"});
+        // What the presenter's B does, for a teacher at the mouse.
+        entries_.push_back({.text = "Reprendre", .action = FrameAction::pauseOrResume, .shortcut = "B"});
         entries_.push_back({.text = "Copier les donn\xC3\xA9" "es", .action = FrameAction::copyData, .enabled = offers.copyText,
                             .separatorBefore = true});
         entries_.push_back({.text = "Exporter les donn\xC3\xA9" "es\xE2\x80\xA6", .action = FrameAction::exportData});
@@ -106,6 +108,7 @@ void FrameMenu::choose(const FrameMenuEntry& entry) {
             }
             break;
         case FrameAction::help: toolkit_.act(*screen, [screen] { screen->showHelp(); }); break;
+        case FrameAction::pauseOrResume: toolkit_.act(*screen, [screen] { screen->pauseOrResume(); }); break;
         default: break;
     }
 }

@@ -47,6 +47,7 @@ enum class FrameAction : int {
     exportData = 6,        ///< the front end's: dataCsv() to a file, under pictureName() and ".csv"
     enlarge = 7,           ///< the front end's: the whole program to fill its monitor
     normalSize = 8,        ///< the front end's: back to the designs' size
+    pauseOrResume = 9,     ///< here: stopped when running, resumed where it stood when stopped
 };
 
 struct FrameMenuEntry {

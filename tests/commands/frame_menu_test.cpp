@@ -27,7 +27,7 @@ TEST_F(Menu, OffersThePictureTheInstrumentsTheDataAndTheEnlargingWhereThereIsOne
     const FrameMenu page(tk, f, {.copyPicture = false});
     EXPECT_EQ(texts(page.entries()),
               (std::vector<std::string>{"Copier l'image Ctrl+C", "Enregistrer l'image… Ctrl+S", "| Mesures M", "Chronophotographie",
-                                        "Touches et souris F1", "| Copier les données", "Exporter les données…"}));
+                                        "Touches et souris F1", "Reprendre B", "| Copier les données", "Exporter les données…"}));
     EXPECT_FALSE(entry(page, "Copier l'image").enabled);  // no clipboard for pictures
     EXPECT_TRUE(entry(page, "Mesures").checkable);
     EXPECT_FALSE(entry(page, "Mesures").checked);
@@ -79,6 +79,23 @@ TEST_F(Menu, TakesTheStateWhenItOpensAndItsEntriesActOnTheScreen) {
     EXPECT_EQ(f.chronophotograph().interval, 0.5);
     third.choose(entry(third, "Touches et souris"));
     EXPECT_TRUE(f.instruments().helpShown());
+}
+
+// "Reprendre" is the presenter's B: it stops a running screen, and goes on from where it stood,
+// not from t = 0 as "départ" does.
+TEST_F(Menu, ReprendreStopsAndGoesOnFromWhereItStood) {
+    press(control(f, "cmd_depart"));
+    tick(30);  // 30 steps of 4 / 500 s
+    FrameMenu stop(tk, f, {});
+    stop.choose(entry(stop, "Reprendre"));
+    EXPECT_NEAR(f.clock(), 0.24, 1e-9);
+    tick(20);
+    EXPECT_NEAR(f.clock(), 0.24, 1e-9);  // stopped
+    FrameMenu go(tk, f, {});
+    ASSERT_NE(go.entryFor("B"), nullptr);
+    go.choose(*go.entryFor("B"));
+    tick(10);
+    EXPECT_NEAR(f.clock(), 0.32, 1e-9);  // 0,24 + 10 steps
 }
 
 TEST_F(Menu, ChosenAfterItsScreenHasGoneItDoesNothing) {
