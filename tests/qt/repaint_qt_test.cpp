@@ -22,6 +22,13 @@ TEST_P(RegionRepaint, ManyStepsLeaveTheSamePictureAsAFullRepaint) {
     }
     f.timer1().setEnabled(false);
     tk.tick(now += 1000.0 / 60);
+    // On an X server the frame's last parts go on a connection of its own, which a read of the
+    // window on Qt's does not wait for: on a busy machine it would read the picture before them.
+    for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        Exposures exposures;
+        settleWithServer(exposures);
+    }
     // The full repaint is of the whole window, so that it lies on the same device pixels as
     // the window's own picture at any scale, siblings in front of the frame included; both are
     // compared over the frame, in device pixels.
