@@ -45,6 +45,9 @@ constexpr double never = std::numeric_limits<double>::infinity();
 // below the change a second wave or a pulse the other way brings.
 constexpr double sameCelerity = 2e-3;
 
+// Seconds: a lag between two passages that is a wave's, not what finding the roots leaves.
+constexpr double leastLag = 1e-6;
+
 int sideOf(double y) { return y >= band ? +1 : y <= -band ? -1 : 0; }
 
 }  // namespace
@@ -316,6 +319,12 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
     auto follow = [&](int start, Event at, bool nodeAtEnd) -> std::optional<Reading> {
         double delay = 0, lag0 = 0, spread = 0;
         bool travelling = false, standing = nodeAtEnd, opposite = false;
+        // In-phase links' own lags: where particles stand closer than a hundredth of a half
+        // period apart in time, a wave that travels links each neighbour in phase, but by the
+        // same lag every time, as no standing motion does.
+        double phaseLag0 = 0, phaseSpread = 0, phaseDelay = 0;
+        bool allInPhase = !nodeAtEnd;
+        int inPhase = 0;
         for (int i = start; i != from && !past(i);) {
             std::optional<Link> l = link(i, at);
             if (!l) {
@@ -332,21 +341,35 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
                 case How::Travelling: {
                     const double lag = at.t - l->reached.t;
                     if (!travelling) lag0 = lag;
-                    spread = std::max(spread, std::fabs(lag - lag0) / std::fabs(lag0));
+                    spread = std::max(spread, std::fabs(lag - lag0));
                     travelling = true, delay += lag;
                     break;
                 }
-                case How::InPhase: standing = true; break;
-                case How::Opposite: standing = true, opposite = !opposite; break;
+                case How::InPhase: {
+                    const double lag = at.t - l->reached.t;
+                    if (inPhase++ == 0) phaseLag0 = lag;
+                    phaseSpread = std::max(phaseSpread, phaseLag0 != 0 ? std::fabs(lag - phaseLag0) / std::fabs(phaseLag0) : never);
+                    standing = true, phaseDelay += lag;
+                    break;
+                }
+                case How::Opposite: standing = true, opposite = !opposite, allInPhase = false; break;
                 case How::Node:
-                    standing = true, opposite = !opposite;
+                    standing = true, opposite = !opposite, allInPhase = false;
                     if (past(l->landed)) nodeAtEnd = true;  // `from` itself is the node
                     break;
             }
             at = l->reached;
             i = l->landed;
         }
-        if ((travelling && standing) || spread > sameCelerity) return Reading{Reading::Motion::Mixed, 0, Reading::Phase::Unknown};
+        if (allInPhase && !travelling && inPhase >= 2 && std::fabs(phaseLag0) > leastLag && phaseSpread <= sameCelerity) {
+            return Reading{Reading::Motion::Travelling, phaseDelay, Reading::Phase::Unknown};
+        }
+        // Each phase is timed to within a share of a clock step, whatever the lag: where a wave
+        // takes less than a few steps from one particle to the next, that share, not the lag's,
+        // is what one celerity leaves between links, though never half a link's lag, which a
+        // second wave or a pulse the other way exceeds.
+        const double allowed = std::min(std::fabs(lag0) / 2, std::max(sameCelerity * std::fabs(lag0), step));
+        if ((travelling && standing) || spread > allowed) return Reading{Reading::Motion::Mixed, 0, Reading::Phase::Unknown};
         if (!standing) return Reading{Reading::Motion::Travelling, delay, Reading::Phase::Unknown};
         return Reading{Reading::Motion::Standing, 0, nodeAtEnd ? Reading::Phase::Unknown : opposite ? Reading::Phase::Opposite : Reading::Phase::Same};
     };
