@@ -11,6 +11,7 @@ namespace ondes {
 std::string screenNames() {
     std::vector<std::string_view> sorted(experimentScreens().begin(), experimentScreens().end());
     std::sort(sorted.begin(), sorted.end());
+    sorted.push_back(laboratoryScreen);
     std::string names;
     for (std::string_view s : sorted) {
         if (!names.empty()) names += ", ";
@@ -21,9 +22,14 @@ std::string screenNames() {
 
 ExperimentScreen* openFromMenu(Toolkit& toolkit, std::string_view screen) {
     const std::string_view entry = menuEntryFor(screen);
-    if (entry.empty()) return nullptr;
+    if (entry.empty() && screen != laboratoryScreen) return nullptr;
     toolkit.start("menu");
-    Form* menuForm = toolkit.find("menu");
+    auto* menuForm = dynamic_cast<menu*>(toolkit.find("menu"));
+    if (menuForm && entry.empty()) {
+        // No entry of the design: the menu opens it as its own menu does.
+        toolkit.act(*menuForm, [&] { menuForm->open(screen); });
+        return dynamic_cast<ExperimentScreen*>(toolkit.find(std::string(screen)));
+    }
     Control* option = menuForm ? menuForm->findControl(std::string(entry)) : nullptr;
     if (!option) return nullptr;
     toolkit.click(*option);
@@ -53,12 +59,21 @@ std::string checkSettings(const ExperimentScreen& screen, const ScreenSettings& 
                    " to " + std::to_string(medium.followed().last);
         }
     }
+    const auto* laboratory = dynamic_cast<const Laboratory*>(&screen);
+    if (settings.lab.any() && !laboratory) {
+        return "l'écran «\u00A0" + screen.name() + "\u00A0» n'a pas ces réglages\u00A0; ils sont ceux de «\u00A0labo\u00A0» / these settings are the laboratory's";
+    }
+    if (laboratory && settings.lab.any()) return Laboratory::check(settings.lab);
     return {};
 }
 
 std::string applySettings(Toolkit& toolkit, ExperimentScreen& screen, const ScreenSettings& settings) {
     if (std::string why = checkSettings(screen, settings); !why.empty()) return why;
-    const Medium medium = screen.medium();
+    if (auto* laboratory = dynamic_cast<Laboratory*>(&screen); laboratory && settings.lab.any()) {
+        std::string why;
+        toolkit.act(screen, [&] { why = laboratory->apply(settings.lab); });
+        if (!why.empty()) return why;
+    }
     if (settings.speed) toolkit.scroll(screen.speedBar(), *settings.speed);
     if (settings.measures) toolkit.act(screen, [&] { screen.setMeasuresShown(true); });
     if (!settings.marks.empty()) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "experiments/laboratory/laboratory.h"
 #include "experiments/protocol/experiment_screen.h"
 #include "toolkit/toolkit.h"
 
@@ -26,9 +27,10 @@ struct ScreenSettings {
     int chronoInstants = 0;     ///< the chronophotograph's instants; 0 for none
     double chronoInterval = 0.5;  ///< seconds of the clock between them
     std::vector<int> marks{};   ///< particles of the followed chain marked, M then N
+    LabSettings lab{};          ///< the laboratory's source, string and ends; for `labo` only
 };
 
-/// The names a screen may be given by: the nine experiment screens, comma-separated.
+/// The names a screen may be given by: the nine experiment screens and the laboratory, comma-separated.
 std::string screenNames();
 
 /// Loads the menu and chooses the screen's entry, as a pupil does. The screen, or nullptr for

@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include "experiments/laboratory/laboratory.h"
 #include "experiments/propagation/form1.h"
 #include "experiments/propagation/form2.h"
 #include "experiments/propagation/form3.h"
@@ -22,6 +23,7 @@ std::vector<FormEntry> programForms() {
         {"sup_signal", &SignalSuperposition::make_sup_signal},
         {"sup_ondes", &WaveSuperposition::make_sup_ondes},
         {"sup_ondes2", &WaveSuperposition::make_sup_ondes2},
+        {"labo", &Laboratory::make},
     };
 }
 

@@ -74,6 +74,18 @@ std::span<const std::string_view> experimentScreens() {
     return names;
 }
 
+std::span<const std::string_view> everyScreen() {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(entries) + 1> n;
+        for (std::size_t i = 0; i < std::size(entries); ++i) n[i] = entries[i].first;
+        n.back() = laboratoryScreen;
+        return n;
+    }();
+    return names;
+}
+
+bool isScreen(std::string_view name) { return name == laboratoryScreen || !menuEntryFor(name).empty(); }
+
 void menu::open(std::string_view screen) {
     Toolkit& tk = toolkit();
     // The menu can be reached while a screen is up (a window manager brings it forward): one

@@ -51,6 +51,11 @@ void Instruments::stepped(double clock) {
     refresh();
 }
 
+void Instruments::mediumChanged(const Medium& medium) {
+    medium_ = medium;
+    refresh();
+}
+
 void Instruments::speedChanged() {
     if (shown_) clockRate_.label().setCaption(clockRate_.text());
 }
@@ -163,7 +168,8 @@ void Instruments::refresh() {
     drawn_ = on;
     if (on) {
         // What the record must reach back to: the chronophotograph's earliest instant, the graph.
-        const double span = std::max({chrono_.reach() + 0.5, graphSpan + 1, 2 * medium_.period + 1});
+        const double span = std::max({chrono_.reach() + 0.5, graphSpan + 1, 2 * medium_.period + 1,
+                                      medium_.crossing + 2 * medium_.period + 1});
         record_.record(medium_, clock_, span);
         marks_.follow(record_);
     }

@@ -49,6 +49,9 @@ public:
     void sceneReset(const Medium& medium, double clock);
     /// A step was made; the clock now reads `clock`.
     void stepped(double clock);
+    /// The medium's quantities changed with a setting of the screen, its chains as they were:
+    /// the readout follows, and the record goes on.
+    void mediumChanged(const Medium& medium);
     /// The speed bar moved: the clock's rate it shows changes with it.
     void speedChanged();
 

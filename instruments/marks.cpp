@@ -52,17 +52,22 @@ void Marks::follow(const MotionRecord& record) {
 }
 
 std::optional<Marks::Mark> Marks::particleAt(const Medium& medium, float x, float y) {
-    // The last chain first: it is drawn over the others.
+    // The last chain first, as it is drawn over the others; on a chain whose particles stand
+    // closer than a press can tell, the one nearest to it.
     for (int c = static_cast<int>(medium.chains.size()) - 1; c >= 0; --c) {
         const MediumChain& chain = medium.chains[static_cast<std::size_t>(c)];
+        int nearest = -1;
+        float best = 0;
         for (int i = chain.first; i <= chain.last; ++i) {
             const Shape& s = (*chain.markers)(i);
             if (!s.visible()) continue;
             const float slack = 45 + std::max(0.0f, (135 - s.width()) / 2);
             if (x >= s.left() - slack && x <= s.left() + s.width() + slack && y >= s.top() - 45 && y <= s.top() + s.height() + 45) {
-                return Mark{c, i};
+                const float dx = x - (s.left() + s.width() / 2), dy = y - (s.top() + s.height() / 2);
+                if (nearest < 0 || dx * dx + dy * dy < best) nearest = i, best = dx * dx + dy * dy;
             }
         }
+        if (nearest >= 0) return Mark{c, nearest};
     }
     return std::nullopt;
 }

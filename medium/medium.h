@@ -32,6 +32,9 @@ struct Medium {
     double period = 0;        ///< clock seconds
     /// Two markers of the first chain that the design marks one wavelength apart; -1 for none.
     int lambdaFrom = -1, lambdaTo = -1;
+    /// Clock seconds a wave may take from one particle to another that the instruments time:
+    /// their record of the motion reaches back at least that far. 0: the design's own spans.
+    double crossing = 0;
 
     double celerity() const { return period > 0 ? wavelength / period : 0; }  ///< twips per second
     const MediumChain& followed() const { return chains.back(); }

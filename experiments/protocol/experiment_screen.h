@@ -135,6 +135,8 @@ protected:
     /// Tells the instruments that the scene was rebuilt at time 0, or stepped.
     void scene_reset();
     void stepped();
+    /// The instruments once the layout is complete; nullptr while the design is being built.
+    Instruments* instrumentsIfAny() const { return instruments_.get(); }
 
     // Every screen has these three; its layout creates them.
     Frame* Frame1 = nullptr;

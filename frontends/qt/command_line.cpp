@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -56,7 +57,7 @@ std::optional<int> integer(const QString& text) {
 // The checks options share.
 
 QString readScreen(const QString& value, CommandLine& line) {
-    if (menuEntryFor(value.toStdString()).empty()) {
+    if (!isScreen(value.toStdString())) {
         return QStringLiteral("écran inconnu «\u00A0%1\u00A0»\u00A0; les écrans\u00A0: %2 / unknown screen").arg(value, fr(screenNames()));
     }
     line.screen = value.toStdString();
@@ -161,6 +162,63 @@ QString readFollow(const QString& value, CommandLine& line) {
     return {};
 }
 
+// ---- The laboratory's settings (`labo`): a decimal point or comma, each within its bounds ----
+
+std::optional<double> decimal(const QString& text) {
+    bool ok = false;
+    const double v = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+/// A reader of one decimal setting: refused outside its bounds, kept to the step of its bar.
+std::function<QString(const QString&, CommandLine&)> readLabValue(const LabBound& bound, std::optional<double> LabSettings::*field,
+                                                                   const char* what, const char* unit) {
+    return [&bound, field, what, unit](const QString& value, CommandLine& line) {
+        const auto v = decimal(value);
+        if (!v || !bound.holds(*v)) {
+            return QStringLiteral("%1 invalide « %2 » (de %3 à %4 %5) / %1 is %3 to %4 %5")
+                .arg(QString::fromUtf8(what), value, fr(frenchNumber(bound.min, 2)), fr(frenchNumber(bound.max, 2)),
+                     QString::fromUtf8(unit));
+        }
+        line.settings.lab.*field = *v;
+        return QString();
+    };
+}
+
+QString readLabSource(const QString& value, CommandLine& line) {
+    const std::pair<const char*, SourceKind> names[] = {
+        {"oscillateur", SourceKind::Oscillator}, {"impulsion", SourceKind::Pulse}, {"main", SourceKind::Hand}};
+    for (auto [name, kind] : names) {
+        if (value == QLatin1String(name)) {
+            line.settings.lab.source = kind;
+            return {};
+        }
+    }
+    return QStringLiteral("source invalide « %1 » (oscillateur, impulsion ou main) / the source is oscillateur, impulsion or main")
+        .arg(value);
+}
+
+QString readLabEnd(const QString& value, CommandLine& line) {
+    const std::pair<const char*, FarEnd> names[] = {{"fixe", FarEnd::Fixed}, {"libre", FarEnd::Free}, {"ouverte", FarEnd::Open}};
+    for (auto [name, end] : names) {
+        if (value == QLatin1String(name)) {
+            line.settings.lab.end = end;
+            return {};
+        }
+    }
+    return QStringLiteral("extrémité invalide « %1 » (fixe, libre ou ouverte) / the end is fixe, libre or ouverte").arg(value);
+}
+
+QString readLabMode(const QString& value, CommandLine& line) {
+    const auto n = integer(value);
+    if (!n || *n < 1 || *n > lab::modes) {
+        return QStringLiteral("mode invalide « %1 » (de 1 à %2) / the mode is 1 to %2").arg(value).arg(lab::modes);
+    }
+    line.settings.lab.mode = *n;
+    return {};
+}
+
 QString readOutput(const QString& value, CommandLine& line) {
     if (value.isEmpty()) return QStringLiteral("nom de fichier vide après -o / empty file name after -o");
     line.output = value;
@@ -168,6 +226,7 @@ QString readOutput(const QString& value, CommandLine& line) {
 }
 
 const std::vector<Option>& options() {
+    constexpr unsigned labCommands = bit(Command::Run) | bit(Command::Picture) | bit(Command::Data);
     static const std::vector<Option> table = {
         {{"agrandir"}, {},
          "agrandit tout le programme pour que l'écran de 800 × 600 remplisse l'affichage autant que sa forme le "
@@ -191,7 +250,7 @@ const std::vector<Option>& options() {
         {{"pas"}, "N", "avec --image ou --donnees : N appuis sur « pas à pas », de 0 à 1000000 (0 par défaut)", {},
          bit(Command::Picture) | bit(Command::Data), readSteps},
         {{"vitesse"}, "V", "avec --image ou --donnees : la barre de vitesse à V (de 0 à son maximum : 50, ou 100 sur "
-         "Form3, sup_ondes et sup_ondes2)",
+         "Form3, sup_ondes, sup_ondes2 et labo)",
          {}, bit(Command::Picture) | bit(Command::Data), readSpeed},
         {{"vue"}, "K", "avec --image ou --donnees : la vue K (1 à 5) du cadre « Visualiser » des écrans de superposition", {},
          bit(Command::Picture) | bit(Command::Data), readView},
@@ -205,6 +264,22 @@ const std::vector<Option>& options() {
          "retard et leur graphe y(t)", {}, bit(Command::Run) | bit(Command::Picture), readMarks},
         {{"chrono"}, "K:DT", "la chronophotographie : K positions antérieures de la chaîne, DT secondes d'écart (4:0,5)", {},
          bit(Command::Run) | bit(Command::Picture), readChrono},
+        // The laboratory's settings, for its window, its pictures and its tables alike.
+        {{"source"}, "SOURCE", "avec labo : ce qui meut l'extrémité gauche, oscillateur, impulsion ou main (pas avec --image "
+         "ni --donnees)", {}, labCommands, readLabSource},
+        {{"amplitude"}, "A", "avec labo : l'amplitude A de la source, de 0 à 2 cm (au centième)", {}, labCommands,
+         readLabValue(lab::amplitude, &LabSettings::amplitude, "amplitude", "cm")},
+        {{"periode"}, "T", "avec labo : la période T de l'oscillateur, de 0,5 à 20 s", {}, labCommands,
+         readLabValue(lab::period, &LabSettings::period, "période", "s")},
+        {{"duree"}, "D", "avec labo : la durée D de l'impulsion, de 0,1 à 5 s", {}, labCommands,
+         readLabValue(lab::duration, &LabSettings::duration, "durée", "s")},
+        {{"celerite"}, "V", "avec labo : la célérité v des ondes sur la corde, de 0,5 à 20 cm/s", {}, labCommands,
+         readLabValue(lab::celerity, &LabSettings::celerity, "célérité", "cm/s")},
+        {{"amortissement"}, "G", "avec labo : l'amortissement γ, de 0 à 2 par seconde", {}, labCommands,
+         readLabValue(lab::damping, &LabSettings::damping, "amortissement", "1/s")},
+        {{"extremite"}, "FIN", "avec labo : l'extrémité droite, fixe, libre ou ouverte", {}, labCommands, readLabEnd},
+        {{"mode"}, "N", "avec labo : le mode n, de 1 à 8, de la corde fixée à droite (T = 2L / (n·v))", {}, labCommands,
+         readLabMode},
         {{"taille"}, "LxH", "avec --image : une image PNG de L × H pixels (la taille du cadre par défaut)", {},
          bit(Command::Picture), readSize},
         {{"o"}, "FICHIER", "avec --image : le fichier écrit, FICHIER.png ou FICHIER.pdf ; avec --donnees, FICHIER.csv", {},
@@ -217,6 +292,18 @@ const std::vector<Option>& options() {
 
 /// What each command needs once its options are read; empty when all is there.
 QString complete(CommandLine& line) {
+    const LabSettings& lab = line.settings.lab;
+    if (lab.any() && line.screen != laboratoryScreen) {
+        return QStringLiteral("--source, --amplitude, --periode, --duree, --celerite, --amortissement, --extremite et --mode "
+                              "sont les réglages de l'écran labo / these settings are the laboratory's");
+    }
+    if (lab.source == SourceKind::Hand && (line.command == Command::Picture || line.command == Command::Data)) {
+        return QStringLiteral("--source main : pas de main pour mouvoir la corde sans fenêtre / no hand without a window");
+    }
+    if (lab.mode && ((lab.source && *lab.source != SourceKind::Oscillator) || (lab.end && *lab.end != FarEnd::Fixed))) {
+        return QStringLiteral("--mode : le mode n est celui de l'oscillateur et de l'extrémité fixe / mode n needs the "
+                              "oscillator and the fixed end");
+    }
     switch (line.command) {
         case Command::Picture: {
             if (line.output.isEmpty()) {
@@ -268,9 +355,11 @@ void declare(QCommandLineParser& parser) {
         "  ondes --image ÉCRAN [--pas N] [--vitesse V] [--vue K] [--mesures] [--marquer I,J] [--chrono K:DT]\n"
         "        [--taille LxH | --agrandir] -o FICHIER\n"
         "  ondes --donnees ÉCRAN [--suivre I,J…] [--pas N] [--vitesse V] [--vue K] -o FICHIER.csv\n"
+        "  ondes [--image | --donnees] labo [--source S] [--amplitude A] [--periode T] [--duree D] [--celerite V]\n"
+        "        [--amortissement G] [--extremite FIN] [--mode N] ...\n"
         "\n"
         "Sans ÉCRAN, le programme s'ouvre sur « propagation » ; « Retour au menu » mène aux neuf\n"
-        "expériences.\n"
+        "expériences. « labo » est le laboratoire : la corde que l'on règle soi-même.\n"
         "Les écrans : %1.").arg(fr(screenNames()))));
     for (const Option& o : options()) {
         const QString description = heldSpaces(o.description);

@@ -137,7 +137,30 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two speeds", {"--image", "Form1", "--vitesse", "4", "--vitesse=9", "-o", "OUT"}, 2, "«\u00A0--vitesse\u00A0» donnée deux fois (4, 9)"},
         Case{"two sets of marks on the windows", {"--marquer", "3,6", "--marquer", "6,9"}, 2, "«\u00A0--marquer\u00A0» donnée deux fois"},
         Case{"enlarged picture and a size", {"--agrandir", "--image", "Form1", "--taille", "80x60", "-o", "OUT"}, 2,
-             "--agrandir et --taille"}),
+             "--agrandir et --taille"},
+        // The laboratory's settings: decimal points or commas, each within its bounds.
+        Case{"the laboratory set", {"--image", "labo", "--source", "impulsion", "--amplitude", "1,5", "--duree", "0.5",
+                                    "--celerite", "4", "--amortissement", "0,1", "--extremite", "libre", "--pas", "100", "-o", "OUT"}, 0, {}},
+        Case{"the laboratory at its bounds", {"--image", "labo", "--amplitude", "2", "--periode", "0,5", "--celerite", "20",
+                                              "--amortissement", "2", "-o", "OUT"}, 0, {}},
+        Case{"a mode", {"--image", "labo", "--mode", "8", "--extremite", "fixe", "-o", "OUT"}, 0, {}},
+        Case{"amplitude beyond", {"--image", "labo", "--amplitude", "2,5", "-o", "OUT"}, 2, "amplitude invalide « 2,5 » (de 0,00 à 2,00 cm)"},
+        Case{"negative amplitude", {"--image", "labo", "--amplitude", "-0.1", "-o", "OUT"}, 2, "amplitude invalide"},
+        Case{"period below", {"--image", "labo", "--periode", "0,4", "-o", "OUT"}, 2, "période invalide « 0,4 »"},
+        Case{"duration beyond", {"--image", "labo", "--duree", "6", "-o", "OUT"}, 2, "durée invalide"},
+        Case{"celerity below", {"--image", "labo", "--celerite", "0,2", "-o", "OUT"}, 2, "célérité invalide"},
+        Case{"damping not a number", {"--image", "labo", "--amortissement", "peu", "-o", "OUT"}, 2, "amortissement invalide « peu »"},
+        Case{"mode 9", {"--image", "labo", "--mode", "9", "-o", "OUT"}, 2, "mode invalide « 9 »"},
+        Case{"mode 0", {"--image", "labo", "--mode", "0", "-o", "OUT"}, 2, "mode invalide « 0 »"},
+        Case{"unknown source", {"--image", "labo", "--source", "vent", "-o", "OUT"}, 2, "source invalide « vent »"},
+        Case{"unknown end", {"--image", "labo", "--extremite", "molle", "-o", "OUT"}, 2, "extrémité invalide « molle »"},
+        Case{"the hand in a picture", {"--image", "labo", "--source", "main", "-o", "OUT"}, 2, "--source main"},
+        Case{"a mode with a free end", {"--image", "labo", "--mode", "2", "--extremite", "libre", "-o", "OUT"}, 2, "--mode"},
+        Case{"a mode with a pulse", {"--image", "labo", "--mode", "2", "--source", "impulsion", "-o", "OUT"}, 2, "--mode"},
+        Case{"the laboratory's settings elsewhere", {"--image", "Form5", "--celerite", "3", "-o", "OUT"}, 2,
+             "sont les réglages de l'écran labo"},
+        Case{"the laboratory's settings with no screen", {"--celerite", "3"}, 2, "sont les réglages de l'écran labo"},
+        Case{"the laboratory's speed beyond its bar", {"--image", "labo", "--vitesse", "101", "-o", "OUT"}, 2, "hors de 0 à 100"}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -189,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"chronophotograph of 9", {"--image", "Form1", "--chrono", "9:0,5", "-o", "x.png"}, 2,
              "chronophotographie invalide «\u00A09:0,5\u00A0» (K:DT, K de 1 à 8 instants, DT compris entre 0 (exclu) et 10 s,"},
         Case{"chronophotograph without interval", {"--image", "Form1", "--chrono", "4", "-o", "x.png"}, 2,
-             "chronophotographie invalide"}),
+             "chronophotographie invalide"},
+        Case{"the laboratory followed", {"--donnees", "labo", "--source", "impulsion", "--celerite", "2,5", "--suivre", "20,180",
+                                         "--pas", "50", "-o", "OUT"}, 0, {}},
+        Case{"the laboratory's last particle", {"--donnees", "labo", "--suivre", "201", "-o", "OUT"}, 2, "vont de 0 à 200"},
+        Case{"the hand in a table", {"--donnees", "labo", "--source", "main", "-o", "OUT"}, 2, "--source main"}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -339,7 +366,7 @@ TEST(CommandLineScreens, AnUnknownScreenListsTheValidOnes) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(lines(r.err), 1);
-        for (const char* s : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes", "sup_ondes2"}) {
+        for (const char* s : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal", "sup_ondes", "sup_ondes2", "labo"}) {
             EXPECT_TRUE(r.err.contains(QLatin1String(s))) << s << " missing from " << r.err.toStdString();
         }
     }

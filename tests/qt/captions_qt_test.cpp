@@ -59,7 +59,7 @@ TEST_P(Captions, InkStaysInsideEveryButtonAndOptionAtScalesOneAndAHalfAndTwo) {
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, Captions,
                          ::testing::Values("menu", "Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "sup_signal",
-                                           "sup_ondes", "sup_ondes2"));
+                                           "sup_ondes", "sup_ondes2", "labo"));
 
 }  // namespace
 }  // namespace ondes::qt

@@ -67,7 +67,7 @@ TEST_P(DirectPainting, ShowsWhatQtsOwnPaintingShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, DirectPainting,
-                         ::testing::ValuesIn(experimentScreens()));
+                         ::testing::ValuesIn(everyScreen()));
 
 }  // namespace
 }  // namespace ondes::qt

@@ -102,8 +102,12 @@ template <class F>
 F& QtFixture::openFromMenu(std::string_view screen) {
     Form& first = open<Form>(startupForm);
     press(ScreenSession::control(first, "Cmd_menu"));
-    Form& m = *tk.find("menu");
-    QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryOf(screen))), Qt::LeftButton);
+    auto& m = dynamic_cast<menu&>(*tk.find("menu"));
+    if (screen == laboratoryScreen) {
+        tk.act(m, [&] { m.open(screen); });  // no entry of the design: as the menu's own menu opens it
+    } else {
+        QTest::mouseClick(window(m).widgetFor(ScreenSession::control(m, menuEntryOf(screen))), Qt::LeftButton);
+    }
     auto* f = dynamic_cast<F*>(tk.find(screen));
     EXPECT_NE(f, nullptr);
     settle(*f);

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, LineWidths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ThroughQt" : "Direct"; });
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, RegionRepaint,
-                         ::testing::ValuesIn(experimentScreens()));
+                         ::testing::ValuesIn(everyScreen()));
 
 }  // namespace
 }  // namespace ondes::qt

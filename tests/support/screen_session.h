@@ -35,10 +35,16 @@ struct ScreenSession {
         if (Control* c = f.findControl(name)) return *c;
         throw std::invalid_argument("no control " + std::string(name) + " on " + f.name());
     }
-    /// Chooses the screen's entry in the menu; the screen comes up loaded and in front.
+    /// Chooses the screen's entry in the menu; the screen comes up loaded and in front. The
+    /// laboratory, which has no entry, the menu opens as its own menu does.
     template <class F>
     F& open(std::string_view screen) {
-        tk.click(control(*tk.find("menu"), menuEntryOf(screen)));
+        auto& m = dynamic_cast<menu&>(*tk.find("menu"));
+        if (screen == laboratoryScreen) {
+            tk.act(m, [&] { m.open(screen); });
+        } else {
+            tk.click(control(m, menuEntryOf(screen)));
+        }
         auto* f = dynamic_cast<F*>(tk.find(screen));
         if (!f) throw std::runtime_error("not opened: " + std::string(screen));
         return *f;
