@@ -311,8 +311,9 @@ class Tour(PageTest):
         self.assert_clean()
 
 
-def desktop_picture(screen, steps, speed, path, view=0, size=None, measures=False):
+def desktop_picture(screen, steps, speed, path, view=0, size=None, measures=False, settings=()):
     views = ["--vue", str(view)] if view else []
+    views += list(settings)
     if size:
         views += ["--taille", "%dx%d" % size]
     if measures:
@@ -409,6 +410,25 @@ class Pictures(PageTest):
                     for view in range(1, 5):
                         with self.subTest(screen=screen, view=view):
                             self.compare(screen, 40, 50, folder, view)
+        self.assert_clean()
+
+    def test_the_laboratory_as_the_desktop_draws_it(self):
+        # Its 201 round particles at rest and on the way; a pulse back from a free end, its
+        # settings chosen on the page and given to the desktop's command line.
+        from PIL import Image
+        cases = [((), (), 0, 4), ((), (), 300, 50), (("Option2", "Option6"), ("--source", "impulsion", "--extremite", "libre"), 160, 100)]
+        with tempfile.TemporaryDirectory() as folder:
+            for k, (clicks, settings, steps, speed) in enumerate(cases):
+                with self.subTest(settings=settings, steps=steps):
+                    self.open("labo")
+                    b = self.browser
+                    for name in clicks + (("Cmd_repos",) if clicks else ()):  # the string at rest with them, at time 0
+                        b.evaluate("Ondes.testing.click(%s)" % json.dumps(name))
+                    web = self.step_and_show("labo", steps, speed)
+                    path = os.path.join(folder, "labo-%d.png" % k)
+                    desktop_picture("labo", steps, speed, path, settings=settings)
+                    fault, _ = self.fault(web, Image.open(path).convert("RGB"))
+                    self.assertIsNone(fault)
         self.assert_clean()
 
     def test_at_twice_the_density(self):

@@ -15,9 +15,9 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-# Latin-1, the French ligatures and quotes, the dashes, the ellipsis, the euro, the minus sign,
-# and the Greek letters the instruments show: lambda, delta and tau.
-CHARACTERS = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) + [0x152, 0x153, 0x178, 0x394, 0x3BB, 0x3C4] +
+# Latin-1, the French ligatures and quotes, the dashes, the ellipsis, the euro, the arrows, the
+# minus sign, and the Greek letters the instruments and the laboratory show: delta, gamma, lambda, tau.
+CHARACTERS = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) + [0x152, 0x153, 0x178, 0x394, 0x3B3, 0x3BB, 0x3C4] +
               list(range(0x2010, 0x2015)) + list(range(0x2018, 0x201F)) + [0x2026, 0x20AC, 0x2190, 0x2192, 0x2212])
 
 
