@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "experiments/forms.h"
+#include "experiments/laboratory/laboratory.h"
 #include "experiments/menu.h"
 #include "frontends/qt/widgets/qt_presenter.h"
 #include "instruments/delay_meter.h"
@@ -124,13 +125,70 @@ void paintChanges(benchmark::State& state, std::string name) {
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
 }
 
+// The laboratory at its busiest: the fastest string (20 cm/s, a sub-step of 0,005 s) at the
+// fastest clock (0,2 s a step), so forty sub-steps a step, with the far end free.
+Laboratory& busiestLaboratory(Toolkit& tk) {
+    auto& f = static_cast<Laboratory&>(opened(tk, "labo"));
+    LabSettings s;
+    s.celerity = lab::celerity.max;
+    s.end = FarEnd::Free;
+    tk.act(f, [&] { f.apply(s); });
+    f.speedBar().setValue(f.speedBar().max());
+    f.timer1().setEnabled(true);
+    return f;
+}
+
+void tickBusiestLaboratory(benchmark::State& state) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    auto& f = busiestLaboratory(tk);
+    double now = 0;
+    for (auto _ : state) {
+        tk.tick(now += 16.7);
+        benchmark::DoNotOptimize(f.clock());
+    }
+}
+
+// The same step's string alone: its sub-steps, without the markers.
+void busiestStringStep(benchmark::State& state) {
+    DampedString s(lab::segments, lab::spacing, lab::celerity.max);
+    s.setFarEnd(FarEnd::Free);
+    StringSource source;
+    source.setOscillator(1, 4);
+    source.restart();
+    const DampedString::Source drive = [&](double t) { return source.at(t); };
+    double t = 0;
+    for (auto _ : state) {
+        s.advanceTo(t += 0.2, drive);
+        benchmark::DoNotOptimize(s.displacement(100));
+    }
+}
+
+// A displayed frame of the busiest laboratory on an X display, but for the hand-over.
+void paintChangesBusiestLaboratory(benchmark::State& state) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    auto& f = busiestLaboratory(tk);
+    qt::FormWindow window(f, tk);
+    auto& frame = dynamic_cast<qt::FrameWidget&>(*window.widgetFor(f.frame1()));
+    QImage picture(frame.size(), QImage::Format_RGB32);
+    const QRect whole = frame.rect();
+    frame.takeChangedTiles();
+    frame.paintParts(picture, {&whole, 1});
+    double now = 0;
+    for (auto _ : state) {
+        tk.tick(now += 16.7);
+        frame.paintParts(picture, frame.takeChangedTiles());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const auto screens = experimentScreens();
+    const auto screens = everyScreen();
     for (std::string_view v : screens) {
         const std::string s(v);
         benchmark::RegisterBenchmark((s + "/tick").c_str(), tick, s);
@@ -153,6 +211,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((s + "/paintFrame/x" + std::to_string(ratio)).c_str(), paintFrame, s, ratio);
         }
     }
+    benchmark::RegisterBenchmark("labo/busiest/tick", tickBusiestLaboratory);
+    benchmark::RegisterBenchmark("labo/busiest/stringStep", busiestStringStep);
+    benchmark::RegisterBenchmark("labo/busiest/tickAndPaintChanges", paintChangesBusiestLaboratory);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,13 +3,14 @@
 on disk to its first picture, the main thread's time per frame on the busiest screen at the
 designed speed and at the maximum, the page's size, and the JavaScript heap at its peak.
 
-Usage: web_bench.py [PAGE_DIR] [--against OTHER_PAGE_DIR] [--rounds N] [--query Q]   (default build-web/page)
+Usage: web_bench.py [PAGE_DIR] [--against OTHER_PAGE_DIR] [--rounds N] [--query Q] [--screen NAME]   (default build-web/page)
 
 With --against, the per-frame figures are taken in N rounds (3 by default), each running the
 page then the other one in the same browser, so that both see the same load on a shared
 machine; each figure is then the median of the rounds' means, and every round is printed.
 With --query, both pages open with that query (peinture=page: a browser without the painting
 worker, whose page paints its frames itself).
+With --screen, the per-frame figures are of that screen instead of sup_ondes.
 """
 import argparse
 import gzip
@@ -26,6 +27,7 @@ parser.add_argument("page", nargs="?", default="build-web/page")
 parser.add_argument("--against")
 parser.add_argument("--rounds", type=int, default=3)
 parser.add_argument("--query", default="")
+parser.add_argument("--screen", default="sup_ondes")
 ARGS = parser.parse_args()
 PAGE = os.path.abspath(ARGS.page)
 QUERY = "?" + ARGS.query if ARGS.query else ""
@@ -47,10 +49,10 @@ def first_picture(b, runs=7):
 
 
 def frames(b, speed, seconds=5, url=URL):
-    """Runs sup_ondes on the browser's own frames; the page's work per frame, and the main
-    thread's whole busy time (script, style, layout, paint) per frame."""
+    """Runs the screen (sup_ondes) on the browser's own frames; the page's work per frame, and
+    the main thread's whole busy time (script, style, layout, paint) per frame."""
     b.page("Page.navigate", {"url": "about:blank"})
-    b.open(url + "#sup_ondes")
+    b.open(url + "#" + ARGS.screen)
     b.evaluate("""(() => {
         const clock = Ondes.page.clock, frame = clock.frame.bind(clock);
         window.benchFrames = [];
@@ -91,7 +93,7 @@ def interleaved(b):
     """The page's work per frame beside the other page's, round after round."""
     other = "file://" + os.path.abspath(ARGS.against) + "/index.html" + QUERY
     print("\n## Interleaved with %s (load average %.1f at the start)\n" % (ARGS.against, os.getloadavg()[0]))
-    print("| sup_ondes at | round | this page: mean, median; main thread busy | the other: mean, median; main thread busy |\n|---|---|---|---|")
+    print("| %s at | round | this page: mean, median; main thread busy | the other: mean, median; main thread busy |\n|---|---|---|---|" % ARGS.screen)
     for label, speed in (("designed speed, 4", 4), ("maximum, 50", 50)):
         ours, theirs = [], []
         for r in range(ARGS.rounds):
@@ -118,10 +120,10 @@ def main():
             f = frames(b, speed)
             peak = max(peak, metrics(b)["JSHeapUsedSize"])
             # The browser's clock comes in steps of 0.1 ms here: the mean is finer than the median.
-            print("| sup_ondes at %s: the page's work per frame | mean %.3f ms, median %.3f ms, 95th percentile %.3f ms (%d frames, %.1f a second) |"
-                  % (label, f["mean"], f["median"], f["p95"], f["frames"], f["rate"]))
-            print("| sup_ondes at %s: main thread busy per frame | %.3f ms |" % (label, f["busy"]))
-            print("| sup_ondes at %s: the painting worker's repaint per frame, off the main thread | %.3f ms |" % (label, f["worker"]))
+            print("| %s at %s: the page's work per frame | mean %.3f ms, median %.3f ms, 95th percentile %.3f ms (%d frames, %.1f a second) |"
+                  % (ARGS.screen, label, f["mean"], f["median"], f["p95"], f["frames"], f["rate"]))
+            print("| %s at %s: main thread busy per frame | %.3f ms |" % (ARGS.screen, label, f["busy"]))
+            print("| %s at %s: the painting worker's repaint per frame, off the main thread | %.3f ms |" % (ARGS.screen, label, f["worker"]))
         print("| peak JavaScript heap | %.1f MB |" % (peak / 1e6))
         wasm = b.evaluate("Ondes.testing.memory()")
         print("| WebAssembly memory | %.1f MB |" % (wasm / 1e6))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "toolkit/toolkit.h"
 
@@ -22,6 +24,13 @@ constexpr float particleSize = 90, sourceSize = 150;
 constexpr float handReach = 450;  // twips about the source end where a press takes it
 
 std::string number(double v, int decimals) { return frenchNumber(v, decimals); }
+
+// A caption of several parts, put together in one place rather than by a chain of + at each.
+std::string text(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts) out += p;
+    return out;
+}
 
 }  // namespace
 
@@ -66,35 +75,71 @@ Laboratory::Laboratory(Toolkit& toolkit)
         d.at = {s.left, s.top + 240, width, 255};
         *s.bar = &scrollBar(s.barName, d);
     }
-    Label1 = &label("Label1", {.at = {c3, row2, width, 240}, .caption = "vitesse", .backColor = lightGrey, .font = captionFont});
+    // The labels with no bar under them: the speed bar's, the readout, the hint, mode n's.
+    constexpr float right = 7860, rightWidth = 4000;
+    struct Caption {
+        Label** label;
+        const char* name;
+        Rect at;
+        const char* caption;
+        Colour fore;
+    };
+    const Caption captions[] = {
+        {&Label1, "Label1", {c3, row2, width, 240}, "vitesse", windowText},
+        {&Label8, "Label8", {c1, 6900, 5040, 255}, "", windowText},
+        {&Label9, "Label9", {c1, 7155, 5040, 255}, "", red},
+        {&Label7, "Label7", {right, 7500, rightWidth, 240}, "", windowText},
+    };
+    for (const Caption& c : captions) {
+        *c.label = &label(c.name, {.at = c.at, .caption = c.caption, .backColor = lightGrey, .foreColor = c.fore, .font = captionFont});
+    }
     HScroll1 = &scrollBar("HScroll1", {.at = {c3, row2 + 240, width, 255}, .max = 100, .largeChange = 5, .value = 4});
-    Label8 = &label("Label8", {.at = {c1, 6900, 5040, 255}, .backColor = lightGrey, .font = captionFont});
-    Label9 = &label("Label9", {.at = {c1, 7155, 5040, 255}, .backColor = lightGrey, .foreColor = red, .font = captionFont});
 
     // The source and the far end, each a group of options in its frame; mode n under them.
-    constexpr float right = 7860, rightWidth = 4000;
     Frame2 = &frame("Frame2", {.at = {right, 5700, rightWidth, 1110}, .caption = "Source", .backColor = lightGrey, .font = captionFont});
-    auto choice = [&](const char* name, Frame* in, Rect at, const char* caption, bool selected, std::function<void()> onClick) {
-        return &option(name, {.at = at, .caption = caption, .backColor = lightGrey, .font = captionFont, .value = selected},
-                       std::move(onClick), in);
-    };
-    Option1 = choice("Option1", Frame2, {120, 270, 1800, 255}, "oscillateur", true, [this] { sourceChosen(SourceKind::Oscillator); });
-    Option4 = choice("Option4", Frame2, {2160, 270, 1740, 255}, "à la main", false, [this] { sourceChosen(SourceKind::Hand); });
-    Option2 = choice("Option2", Frame2, {120, 540, 3780, 255}, "impulsion vers le haut", false, [this] { sourceChosen(SourceKind::Pulse); });
-    Option3 = choice("Option3", Frame2, {120, 810, 3780, 255}, "impulsion vers le bas", false, [this] { sourceChosen(SourceKind::Pulse); });
     Frame3 = &frame("Frame3", {.at = {right, 6840, rightWidth, 600}, .caption = "Extrémité", .backColor = lightGrey, .font = captionFont});
-    Option5 = choice("Option5", Frame3, {120, 270, 1140, 255}, "fixe", false, [this] { endChosen(); });
-    Option6 = choice("Option6", Frame3, {1380, 270, 1140, 255}, "libre", false, [this] { endChosen(); });
-    Option7 = choice("Option7", Frame3, {2640, 270, 1260, 255}, "ouverte", true, [this] { endChosen(); });
-    Label7 = &label("Label7", {.at = {right, 7500, rightWidth, 240}, .backColor = lightGrey, .font = captionFont});
+    struct Choice {
+        OptionButton** option;
+        const char* name;
+        Frame* in;
+        Rect at;
+        const char* caption;
+        bool selected;
+        void (Laboratory::*handler)();
+    };
+    const Choice choices[] = {
+        {&Option1, "Option1", Frame2, {120, 270, 1800, 255}, "oscillateur", true, &Laboratory::Option1_Click},
+        {&Option4, "Option4", Frame2, {2160, 270, 1740, 255}, "à la main", false, &Laboratory::Option4_Click},
+        {&Option2, "Option2", Frame2, {120, 540, 3780, 255}, "impulsion vers le haut", false, &Laboratory::Option2_Click},
+        {&Option3, "Option3", Frame2, {120, 810, 3780, 255}, "impulsion vers le bas", false, &Laboratory::Option3_Click},
+        {&Option5, "Option5", Frame3, {120, 270, 1140, 255}, "fixe", false, &Laboratory::endChosen},
+        {&Option6, "Option6", Frame3, {1380, 270, 1140, 255}, "libre", false, &Laboratory::endChosen},
+        {&Option7, "Option7", Frame3, {2640, 270, 1260, 255}, "ouverte", true, &Laboratory::endChosen},
+    };
+    for (const Choice& c : choices) {
+        *c.option = &option(c.name, {.at = c.at, .caption = c.caption, .backColor = lightGrey, .font = captionFont, .value = c.selected},
+                            [this, h = c.handler] { (this->*h)(); }, c.in);
+    }
     HScroll7 = &scrollBar("HScroll7", {.at = {right, 7740, rightWidth, 255}, .max = lab::modes, .largeChange = 1, .value = 0});
 
     constexpr float buttons = 7500, tall = 660;
-    depart_cmd = &commandButton("depart_cmd", {120, buttons, 1155, tall}, "départ", fonts::sansBold12, [this] { depart_cmd_Click(); });
-    arret_cmd = &commandButton("arret_cmd", {1335, buttons, 1155, tall}, "arrêt", fonts::sansBold12, [this] { arret_cmd_Click(); });
-    Cmd_pasapas = &commandButton("Cmd_pasàpas", {2550, buttons, 1335, tall}, "pas à pas", fonts::sansBold12, [this] { Cmd_pasapas_Click(); });
-    Cmd_repos = &commandButton("Cmd_repos", {3945, buttons, 1860, tall}, "Remettre au repos", fonts::sansBold12, [this] { Cmd_repos_Click(); });
-    fin_cmd = &commandButton("fin_cmd", {5865, buttons, 1875, tall}, "Retour au menu", fonts::sansBold12, [this] { fin_cmd_Click(); });
+    struct Command {
+        CommandButton** button;
+        const char* name;
+        float left, width;
+        const char* caption;
+        void (Laboratory::*handler)();
+    };
+    const Command commands[] = {
+        {&depart_cmd, "depart_cmd", 120, 1155, "départ", &Laboratory::depart_cmd_Click},
+        {&arret_cmd, "arret_cmd", 1335, 1155, "arrêt", &Laboratory::arret_cmd_Click},
+        {&Cmd_pasapas, "Cmd_pasàpas", 2550, 1335, "pas à pas", &Laboratory::Cmd_pasapas_Click},
+        {&Cmd_repos, "Cmd_repos", 3945, 1860, "Remettre au repos", &Laboratory::Cmd_repos_Click},
+        {&fin_cmd, "fin_cmd", 5865, 1875, "Retour au menu", &Laboratory::fin_cmd_Click},
+    };
+    for (const Command& c : commands) {
+        *c.button = &commandButton(c.name, {c.left, buttons, c.width, tall}, c.caption, fonts::sansBold12, [this, h = c.handler] { (this->*h)(); });
+    }
     Timer1 = &timer("Timer1", {.enabled = false, .interval = 1}, [this] { Timer1_Timer(); });
 
     for (int i = 0; i <= lab::segments; ++i) {
@@ -214,14 +259,14 @@ void Laboratory::settingsChanged() {
     source_.setOscillator(driveAmplitude(), drivePeriod());
     source_.setPulse(amplitude(), duration(), pulseDirection());
 
-    Label2->setCaption("amplitude A = " + number(amplitude(), 2) + " cm");
-    Label3->setCaption("période T = " + number(period(), 2) + " s (f = " + number(1 / period(), 3) + " Hz)");
-    Label4->setCaption("durée de l'impulsion D = " + number(duration(), 2) + " s");
-    Label5->setCaption("célérité v = " + number(celerity(), 2) + " cm/s");
-    Label6->setCaption("amortissement γ = " + number(damping(), 2) + " /s");
+    Label2->setCaption(text({"amplitude A = ", number(amplitude(), 2), " cm"}));
+    Label3->setCaption(text({"période T = ", number(period(), 2), " s (f = ", number(1 / period(), 3), " Hz)"}));
+    Label4->setCaption(text({"durée de l'impulsion D = ", number(duration(), 2), " s"}));
+    Label5->setCaption(text({"célérité v = ", number(celerity(), 2), " cm/s"}));
+    Label6->setCaption(text({"amortissement γ = ", number(damping(), 2), " /s"}));
     const double L = string_.length();
     if (mode()) {
-        Label7->setCaption("mode n = " + std::to_string(mode()) + " : T = 2L / (n·v) = " + number(drivePeriod(), 2) + " s");
+        Label7->setCaption(text({"mode n = ", std::to_string(mode()), " : T = 2L / (n·v) = ", number(drivePeriod(), 2), " s"}));
     } else {
         Label7->setCaption("mode n : aucun");
     }
@@ -229,17 +274,17 @@ void Laboratory::settingsChanged() {
     const double perParticle = lab::spacing;
     if (source() == SourceKind::Pulse) {
         const double length = celerity() * duration();
-        readout = "longueur de l'impulsion = v·D = " + number(length, 2) + " cm";
+        readout = text({"longueur de l'impulsion = v·D = ", number(length, 2), " cm"});
         if (length < lab::fewestPerPulse * perParticle) {
-            hint = "impulsion de moins de " + number(lab::fewestPerPulse, 0) + " intervalles : la corde ne peut pas la montrer";
+            hint = text({"impulsion de moins de ", number(lab::fewestPerPulse, 0), " intervalles : la corde ne peut pas la montrer"});
         }
     } else if (mode()) {
-        readout = "λ = 2L / n = " + number(2 * L / mode(), 2) + " cm   f = " + number(1 / drivePeriod(), 3) + " Hz   source : " +
-                  number(driveAmplitude(), 2) + " cm";
+        readout = text({"λ = 2L / n = ", number(2 * L / mode(), 2), " cm   f = ", number(1 / drivePeriod(), 3), " Hz   source : ",
+                         number(driveAmplitude(), 2), " cm"});
     } else {
-        readout = "λ = v·T = " + number(celerity(), 2) + " × " + number(period(), 2) + " = " + number(wavelength(), 2) + " cm";
+        readout = text({"λ = v·T = ", number(celerity(), 2), " × ", number(period(), 2), " = ", number(wavelength(), 2), " cm"});
         if (wavelength() < lab::fewestPerWavelength * perParticle) {
-            hint = "λ de moins de " + number(lab::fewestPerWavelength, 0) + " intervalles : la corde ne peut pas la montrer";
+            hint = text({"λ de moins de ", number(lab::fewestPerWavelength, 0), " intervalles : la corde ne peut pas la montrer"});
         }
     }
     Label8->setCaption(readout);
@@ -293,8 +338,8 @@ std::string Laboratory::check(const LabSettings& s) {
     };
     for (const Check& c : checks) {
         if (c.value && !c.bound.holds(*c.value)) {
-            return std::string(c.french) + " hors de " + number(c.bound.min, 2) + " à " + number(c.bound.max, 2) + " " + c.unit +
-                   " / the " + c.english + " is " + number(c.bound.min, 2) + " to " + number(c.bound.max, 2) + " " + c.unit;
+            const std::string low = number(c.bound.min, 2), high = number(c.bound.max, 2);
+            return text({c.french, " hors de ", low, " à ", high, " ", c.unit, " / the ", c.english, " is ", low, " to ", high, " ", c.unit});
         }
     }
     if (s.mode && (*s.mode < 0 || *s.mode > lab::modes)) return "mode hors de 1 à 8 / the mode is 1 to 8";

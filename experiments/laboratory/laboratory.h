@@ -115,8 +115,12 @@ private:
     void Cmd_repos_Click() { rest(); }
     void fin_cmd_Click() { back_to_menu(); }
     void Timer1_Timer() { timer_tick(); }
+    void Option1_Click() { sourceChosen(SourceKind::Oscillator); }
+    void Option2_Click() { sourceChosen(SourceKind::Pulse); }  // up
+    void Option3_Click() { sourceChosen(SourceKind::Pulse); }  // down
+    void Option4_Click() { sourceChosen(SourceKind::Hand); }
     void sourceChosen(SourceKind kind);
-    void endChosen();
+    void endChosen();  // Option5 to Option7
 
     /// "Remettre au repos": the string at rest, the clock at 0, the source from its start.
     void rest();
