@@ -20,6 +20,11 @@ KIND, BUILT = sys.argv[1], os.path.abspath(sys.argv[2])
 del sys.argv[1:3]
 
 
+# Pictures another program made of a file a script writes (a spreadsheet's of a CSV): that file is
+# checked as drawn instead, and the picture must be committed.
+OF_OTHER_PROGRAMS = {"docs/data/labo_impulsion_tableur.png": "docs/data/labo_impulsion.csv"}
+
+
 def shown_by_readme():
     return set(re.findall(r"\((docs/(?:gallery|data)/[^)\s]+\.(?:png|csv))\)", (SOURCE / "README.md").read_text()))
 
@@ -59,6 +64,11 @@ class Gallery(unittest.TestCase):
             mine = "docs/gallery/web/" if KIND == "web" else "docs/"
             shown = {n for n in shown_by_readme() if n.startswith(mine) and (KIND == "web") == n.startswith("docs/gallery/web/")}
             self.assertTrue(shown, "the README shows none of these")
+            for picture, source in OF_OTHER_PROGRAMS.items():
+                if picture in shown:
+                    self.assertTrue((SOURCE / picture).exists(), picture)
+                    self.assertIn(source, drawn, "the file %s is a picture of" % picture)
+                    shown.discard(picture)
             self.assertEqual(shown - set(drawn), set(), "the README shows pictures no script draws")
 
 

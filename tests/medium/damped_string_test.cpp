@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -104,7 +105,8 @@ TEST(DampedString, KeepsItsEnergyOverFiftyRoundTripsWithAFixedOrAFreeEnd) {
             worst = std::max(worst, std::fabs(energy(s) - first) / first);
         }
         EXPECT_LT(worst, 0.01);
-        RecordProperty(end == FarEnd::Fixed ? "drift_fixed" : "drift_free", std::to_string(worst));
+        std::printf("measured energy, %s end: %.6f at first (theory %.6f), drifting by %.2e at most over 50 round trips\n",
+                    end == FarEnd::Fixed ? "fixed" : "free", first, expected, worst);
     }
 }
 
