@@ -195,6 +195,15 @@ TEST(Navigation, AScreenNamedOnTheCommandLineOpensOverTheMenuAsIfChosenThere) {
     EXPECT_TRUE(waitFor([&] { return x.windowsTitled("Ondes longitudinales").empty() && x.windowsTitled("Menu").size() == 1; }, 5s));
 }
 
+// The desktop entry's action "Laboratoire" starts `ondes labo`: the laboratory, over the menu.
+TEST(Navigation, TheLaboratoryNamedOnTheCommandLineOpensOverTheMenu) {
+    XSession x;
+    Program ondes(program(), {"labo"});
+    ASSERT_TRUE(waitFor([&] { return x.windowsTitled("Laboratoire").size() == 1; }, 10s));
+    EXPECT_EQ(x.windowsTitled("Menu").size(), 1u);
+    EXPECT_TRUE(x.windowsTitled("propagation").empty());
+}
+
 }  // namespace
 }  // namespace ondes::e2e
 
