@@ -228,6 +228,7 @@ void Laboratory::place() {
 
 void Laboratory::sourceChosen(SourceKind kind) {
     source_.setKind(kind);
+    holding_ = false;  // another source: the hand lets go
     // Mode n is the oscillator's.
     if (kind != SourceKind::Oscillator && mode()) HScroll7->setValue(0);
     settingsChanged();

@@ -407,6 +407,8 @@ TEST(CommandLineQtOptions, ReachQtAndTheDisplayCheck) {
     // With no DISPLAY, -platform offscreen is what lets it start at all.
     EXPECT_TRUE(keepsRunning({"-platform", "offscreen"}, false, err)) << err.toStdString();
     EXPECT_TRUE(keepsRunning({"--platform=offscreen", "Form3"}, false, err)) << err.toStdString();
+    // The laboratory's settings reach its window, the hand included.
+    EXPECT_TRUE(keepsRunning({"labo", "--source", "main", "--celerite", "3,5", "--extremite", "libre"}, true, err)) << err.toStdString();
     // -display names the server the check opens: the right one with no DISPLAY at all...
     EXPECT_TRUE(keepsRunning({"-display", qEnvironmentVariable("DISPLAY")}, false, err)) << err.toStdString();
     // ... and a server nobody serves, whatever DISPLAY says.
