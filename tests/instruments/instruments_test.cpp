@@ -47,7 +47,7 @@ struct Measures : ::testing::Test, ScreenSession {
 };
 
 TEST_F(Measures, HiddenUntilSwitchedOnAndBackOff) {
-    for (std::string_view name : experimentScreens()) {
+    for (std::string_view name : everyScreen()) {
         auto& f = openScreen(name);
         const auto extra = added(f);
         ASSERT_GT(extra.size(), 100u) << name;
