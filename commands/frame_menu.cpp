@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data_table.h"
+#include "experiments/menu.h"
 #include "experiments/protocol/experiment_screen.h"
 #include "toolkit/toolkit.h"
 
@@ -65,6 +66,11 @@ FrameMenu::FrameMenu(Toolkit& toolkit, Form& form, const FrameMenuOffers& offers
         entries_.push_back({.text = "Copier les donn\xC3\xA9" "es", .action = FrameAction::copyData, .enabled = offers.copyText,
                             .separatorBefore = true});
         entries_.push_back({.text = "Exporter les donn\xC3\xA9" "es\xE2\x80\xA6", .action = FrameAction::exportData});
+        // The laboratory's way in from any experiment; on the laboratory itself it would open
+        // what is already there.
+        if (form.name() != laboratoryScreen) {
+            entries_.push_back({.text = "Laboratoire", .action = FrameAction::laboratory, .separatorBefore = true});
+        }
     }
     if (offers.enlarging) {
         // What F11 does; Ctrl + 0 for the designs' size from a step of Ctrl + plus.
@@ -109,6 +115,13 @@ void FrameMenu::choose(const FrameMenuEntry& entry) {
             break;
         case FrameAction::help: toolkit_.act(*screen, [screen] { screen->showHelp(); }); break;
         case FrameAction::pauseOrResume: toolkit_.act(*screen, [screen] { screen->pauseOrResume(); }); break;
+        case FrameAction::laboratory:
+            // As the menu's entries open a screen: this one goes and the menu, beneath it,
+            // stays loaded for "Retour au menu".
+            toolkit_.act(*screen, [this] {
+                if (auto* m = dynamic_cast<menu*>(toolkit_.load("menu"))) m->open(laboratoryScreen);
+            });
+            break;
         default: break;
     }
 }

@@ -48,6 +48,7 @@ enum class FrameAction : int {
     enlarge = 7,           ///< the front end's: the whole program to fill its monitor
     normalSize = 8,        ///< the front end's: back to the designs' size
     pauseOrResume = 9,     ///< here: stopped when running, resumed where it stood when stopped
+    laboratory = 10,       ///< the laboratory opened in place of the screen, as the menu opens it, here
 };
 
 struct FrameMenuEntry {
@@ -87,7 +88,8 @@ public:
 
     /// Does the screen's part of an entry, as an event of the toolkit, if the screen is still
     /// there: the measures switched from what they were when the menu opened, a
-    /// chronophotograph chosen, the help shown. Any other entry is the front end's to do.
+    /// chronophotograph chosen, the help shown, the laboratory opened. Any other entry is the
+    /// front end's to do.
     void choose(const FrameMenuEntry& entry);
 
 private:

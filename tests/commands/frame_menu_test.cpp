@@ -27,7 +27,8 @@ TEST_F(Menu, OffersThePictureTheInstrumentsTheDataAndTheEnlargingWhereThereIsOne
     const FrameMenu page(tk, f, {.copyPicture = false});
     EXPECT_EQ(texts(page.entries()),
               (std::vector<std::string>{"Copier l'image Ctrl+C", "Enregistrer l'image… Ctrl+S", "| Mesures M", "Chronophotographie",
-                                        "Touches et souris F1", "Reprendre B", "| Copier les données", "Exporter les données…"}));
+                                        "Touches et souris F1", "Reprendre B", "| Copier les données", "Exporter les données…",
+                                        "| Laboratoire"}));
     EXPECT_FALSE(entry(page, "Copier l'image").enabled);  // no clipboard for pictures
     EXPECT_TRUE(entry(page, "Mesures").checkable);
     EXPECT_FALSE(entry(page, "Mesures").checked);
@@ -96,6 +97,29 @@ TEST_F(Menu, ReprendreStopsAndGoesOnFromWhereItStood) {
     go.choose(*go.entryFor("B"));
     tick(10);
     EXPECT_NEAR(f.clock(), 0.32, 1e-9);  // 0,24 + 10 steps
+}
+
+// The laboratory's way in from every experiment: its screen goes, the laboratory opens over
+// the menu as the menu's own entries open a screen, and "Retour au menu" finds the menu there.
+TEST_F(Menu, OpensTheLaboratoryInPlaceOfAnyExperimentAndNotOnItself) {
+    for (std::string_view name : experimentScreens()) {
+        SCOPED_TRACE(std::string(name));
+        ExperimentScreen& screen = open<ExperimentScreen>(std::string(name));
+        FrameMenu m(tk, screen, {});
+        m.choose(entry(m, "Laboratoire"));
+        EXPECT_EQ(tk.find(name), nullptr) << "the experiment stayed";
+        Form* lab = tk.find(laboratoryScreen);
+        ASSERT_NE(lab, nullptr);
+        EXPECT_TRUE(lab->shown());
+        ASSERT_NE(tk.find("menu"), nullptr);
+        EXPECT_EQ(tk.loaded().size(), 2u);  // the menu and the laboratory, nothing else
+        const FrameMenu own(tk, *lab, {});
+        for (const FrameMenuEntry& e : own.entries()) EXPECT_NE(e.action, FrameAction::laboratory);
+        press(control(*lab, "fin_cmd"));
+        EXPECT_EQ(tk.find(laboratoryScreen), nullptr);
+        ASSERT_NE(tk.find("menu"), nullptr);
+        EXPECT_TRUE(tk.find("menu")->shown());
+    }
 }
 
 TEST_F(Menu, ChosenAfterItsScreenHasGoneItDoesNothing) {

@@ -336,6 +336,9 @@ SCENARIOS = [
     ("the chronophotograph and the measures from the frame's menu, the clock running", "Form1",
      [("menu", "Frame1", 300, 300), ("choose", "Chronophotographie", "4 instants, 0,25 s d'écart"), ("click", "cmd_depart"),
       ("frames", 75), ("menu", "Frame1", 300, 300), ("choose", "Mesures"), ("frames", 15), ("click", "cmd_arret")]),
+    ("the laboratory from the frame's menu, a setting moved while stopped, then its string running", "Form2",
+     [("menu", "Frame1", 300, 200), ("choose", "Laboratoire"), ("arrow", "HScroll5", "right"), ("click", "depart_cmd"),
+      ("frames", 40), ("click", "arret_cmd")]),
     ("a cursor and the ruler taken by the mouse", "Form5",
      [("key", "M"), ("drag", {"cursor": 0}, 60, 0), ("drag", {"control": "mesure_regle"}, 30, -40), ("key", "PageDown", 0)]),
 ]

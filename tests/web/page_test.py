@@ -798,7 +798,7 @@ class Pictures(PageTest):
             b.mouse_click(x, y, "right")
             items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
             self.assertEqual(items, ["Copier l'image", "Enregistrer l'image…", "Mesures", "Chronophotographie",
-                                     "Touches et souris", "Reprendre", "Copier les données", "Exporter les données…"])
+                                     "Touches et souris", "Reprendre", "Copier les données", "Exporter les données…", "Laboratoire"])
             b.click(".picture-menu button:nth-child(2)")
             # The screen's caption and its clock, three decimals at most, a decimal comma.
             clock = "%.3f" % self.state()["clock"]
