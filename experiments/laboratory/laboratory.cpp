@@ -267,9 +267,9 @@ void Laboratory::settingsChanged() {
     Label6->setCaption(text({"amortissement γ = ", number(damping(), 2), " /s"}));
     const double L = string_.length();
     if (mode()) {
-        Label7->setCaption(text({"mode n = ", std::to_string(mode()), " : T = 2L / (n·v) = ", number(drivePeriod(), 2), " s"}));
+        Label7->setCaption(text({"mode n = ", std::to_string(mode()), "\u00A0: T = 2L / (n·v) = ", number(drivePeriod(), 2), " s"}));
     } else {
-        Label7->setCaption("mode n : aucun");
+        Label7->setCaption("mode n\u00A0: aucun");
     }
     std::string readout, hint;
     const double perParticle = lab::spacing;
@@ -277,15 +277,15 @@ void Laboratory::settingsChanged() {
         const double length = celerity() * duration();
         readout = text({"longueur de l'impulsion = v·D = ", number(length, 2), " cm"});
         if (length < lab::fewestPerPulse * perParticle) {
-            hint = text({"impulsion de moins de ", number(lab::fewestPerPulse, 0), " intervalles : la corde ne peut pas la montrer"});
+            hint = text({"impulsion de moins de ", number(lab::fewestPerPulse, 0), " intervalles\u00A0: la corde ne peut pas la montrer"});
         }
     } else if (mode()) {
-        readout = text({"λ = 2L / n = ", number(2 * L / mode(), 2), " cm   f = ", number(1 / drivePeriod(), 3), " Hz   source : ",
+        readout = text({"λ = 2L / n = ", number(2 * L / mode(), 2), " cm   f = ", number(1 / drivePeriod(), 3), " Hz   source\u00A0: ",
                          number(driveAmplitude(), 2), " cm"});
     } else {
         readout = text({"λ = v·T = ", number(celerity(), 2), " × ", number(period(), 2), " = ", number(wavelength(), 2), " cm"});
         if (wavelength() < lab::fewestPerWavelength * perParticle) {
-            hint = text({"λ de moins de ", number(lab::fewestPerWavelength, 0), " intervalles : la corde ne peut pas la montrer"});
+            hint = text({"λ de moins de ", number(lab::fewestPerWavelength, 0), " intervalles\u00A0: la corde ne peut pas la montrer"});
         }
     }
     Label8->setCaption(readout);
@@ -340,10 +340,10 @@ std::string Laboratory::check(const LabSettings& s) {
     for (const Check& c : checks) {
         if (c.value && !c.bound.holds(*c.value)) {
             const std::string low = number(c.bound.min, 2), high = number(c.bound.max, 2);
-            return text({c.french, " hors de ", low, " à ", high, " ", c.unit, " / the ", c.english, " is ", low, " to ", high, " ", c.unit});
+            return text({c.french, " hors de l'intervalle ", low, " à ", high, " ", c.unit, " / the ", c.english, " is ", low, " to ", high, " ", c.unit});
         }
     }
-    if (s.mode && (*s.mode < 0 || *s.mode > lab::modes)) return "mode hors de 1 à 8 / the mode is 1 to 8";
+    if (s.mode && (*s.mode < 0 || *s.mode > lab::modes)) return "mode hors de l'intervalle 1 à 8 / the mode is 1 to 8";
     if (s.mode && *s.mode > 0) {
         if (s.source && *s.source != SourceKind::Oscillator) return "le mode n est celui de l'oscillateur / mode n drives the oscillator";
         if (s.end && *s.end != FarEnd::Fixed) return "le mode n demande l'extrémité fixe / mode n needs the fixed end";

@@ -177,7 +177,7 @@ std::function<QString(const QString&, CommandLine&)> readLabValue(const LabBound
     return [&bound, field, what, unit](const QString& value, CommandLine& line) {
         const auto v = decimal(value);
         if (!v || !bound.holds(*v)) {
-            return QStringLiteral("%1 invalide « %2 » (de %3 à %4 %5) / %1 is %3 to %4 %5")
+            return QStringLiteral("%1 invalide «\u00A0%2\u00A0» (de %3 à %4 %5) / %1 is %3 to %4 %5")
                 .arg(QString::fromUtf8(what), value, fr(frenchNumber(bound.min, 2)), fr(frenchNumber(bound.max, 2)),
                      QString::fromUtf8(unit));
         }
@@ -195,7 +195,7 @@ QString readLabSource(const QString& value, CommandLine& line) {
             return {};
         }
     }
-    return QStringLiteral("source invalide « %1 » (oscillateur, impulsion ou main) / the source is oscillateur, impulsion or main")
+    return QStringLiteral("source invalide «\u00A0%1\u00A0» (oscillateur, impulsion ou main) / the source is oscillateur, impulsion or main")
         .arg(value);
 }
 
@@ -207,13 +207,13 @@ QString readLabEnd(const QString& value, CommandLine& line) {
             return {};
         }
     }
-    return QStringLiteral("extrémité invalide « %1 » (fixe, libre ou ouverte) / the end is fixe, libre or ouverte").arg(value);
+    return QStringLiteral("extrémité invalide «\u00A0%1\u00A0» (fixe, libre ou ouverte) / the end is fixe, libre or ouverte").arg(value);
 }
 
 QString readLabMode(const QString& value, CommandLine& line) {
     const auto n = integer(value);
     if (!n || *n < 1 || *n > lab::modes) {
-        return QStringLiteral("mode invalide « %1 » (de 1 à %2) / the mode is 1 to %2").arg(value).arg(lab::modes);
+        return QStringLiteral("mode invalide «\u00A0%1\u00A0» (de 1 à %2) / the mode is 1 to %2").arg(value).arg(lab::modes);
     }
     line.settings.lab.mode = *n;
     return {};
@@ -298,10 +298,10 @@ QString complete(CommandLine& line) {
                               "sont les réglages de l'écran labo / these settings are the laboratory's");
     }
     if (lab.source == SourceKind::Hand && (line.command == Command::Picture || line.command == Command::Data)) {
-        return QStringLiteral("--source main : pas de main pour mouvoir la corde sans fenêtre / no hand without a window");
+        return QStringLiteral("--source main\u00A0: pas de main pour mouvoir la corde sans fenêtre / no hand without a window");
     }
     if (lab.mode && ((lab.source && *lab.source != SourceKind::Oscillator) || (lab.end && *lab.end != FarEnd::Fixed))) {
-        return QStringLiteral("--mode : le mode n est celui de l'oscillateur et de l'extrémité fixe / mode n needs the "
+        return QStringLiteral("--mode\u00A0: le mode n est celui de l'oscillateur et de l'extrémité fixe / mode n needs the "
                               "oscillator and the fixed end");
     }
     switch (line.command) {

@@ -452,7 +452,7 @@ TEST_F(Lab, ModeNIsAFixedStringsDrivenByTheOscillator) {
     EXPECT_EQ(f->farEnd(), FarEnd::Fixed);
     EXPECT_TRUE(f->Line1->visible());  // the clamp
     EXPECT_NEAR(f->drivePeriod(), 2 * L / (3 * 2.0), 1e-12);
-    EXPECT_EQ(f->Label7->caption(), "mode n = 3 : T = 2L / (n·v) = 6,67 s");
+    EXPECT_EQ(f->Label7->caption(), "mode n = 3\u00A0: T = 2L / (n·v) = 6,67 s");
     EXPECT_NE(f->Label8->caption().find("λ = 2L / n = 13,33 cm"), std::string::npos) << f->Label8->caption();
     press(f->Option6);  // a free end: no mode n any more
     EXPECT_EQ(f->mode(), 0);
@@ -463,7 +463,7 @@ TEST_F(Lab, ModeNIsAFixedStringsDrivenByTheOscillator) {
     // The command line's settings, refused together.
     EXPECT_NE(f->apply({.end = FarEnd::Open, .mode = 2}).find("extrémité fixe"), std::string::npos);
     EXPECT_NE(f->apply({.source = SourceKind::Pulse, .mode = 2}).find("oscillateur"), std::string::npos);
-    EXPECT_NE(f->apply({.celerity = 25}).find("célérité hors de 0,50 à 20,00"), std::string::npos);
+    EXPECT_NE(f->apply({.celerity = 25}).find("célérité hors de l'intervalle 0,50 à 20,00"), std::string::npos);
     EXPECT_NE(f->apply({.amplitude = -0.1}).find("amplitude"), std::string::npos);
     EXPECT_EQ(f->mode(), 0);  // nothing applied
     EXPECT_EQ(f->celerity(), 2);
