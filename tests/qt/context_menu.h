@@ -7,12 +7,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 namespace ondes::qt {
+
+/// Runs `act` on the save dialog a menu entry opened, once it is open.
+inline void whenDialogOpens(std::function<void(QFileDialog&)> act) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+    });
+    poll->start(20);
+}
+
 
 /// Right-clicks the widget at (100, 100); returns once the menu it opened has closed.
 inline void rightClick(QWidget& w) {

@@ -312,19 +312,6 @@ TEST_F(Instruments, EveryLineOfTheReadoutFitsItsWidth) {
     }
 }
 
-/// Runs `act` on the save dialog once it is open.
-void whenDialogOpens(std::function<void(QFileDialog&)> act) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*dialog);
-    });
-    poll->start(20);
-}
-
 TEST_F(Instruments, TheDataExportedFromTheWindowOffersMAndNStepByStep) {
     // "Exporter les données…" with M and N marked: the markers at the moment of the click, with
     // their t, or M's and N's y(t) as --suivre gives them; a name typed without an ending gets

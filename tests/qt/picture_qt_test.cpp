@@ -114,19 +114,6 @@ TEST_F(Pictures, TheContextMenuCopiesThePictureAndTheScreenGoesOn) {
     EXPECT_EQ(QApplication::focusWidget(), focused);
 }
 
-/// Runs `act` on the save dialog once it is open.
-void whenDialogOpens(std::function<void(QFileDialog&)> act) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*dialog);
-    });
-    poll->start(20);
-}
-
 /// Types a file name into the dialog's name field, over the one offered.
 void typeName(QFileDialog& dialog, const QString& name) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
