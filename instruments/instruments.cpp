@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/stacking.h"
+
 namespace ondes {
 
 namespace {
@@ -105,14 +107,15 @@ void Instruments::pointer(PointerAction action, float x, float y) {
         pressY_ = y;
         // What the pointer is over takes it, the topmost first, as the form stacks what it
         // draws: a marker over the readout's or the graph's box, the graph over a cursor.
+        // Each instrument's own reach decides whether it is under the pointer (a cursor's is
+        // wider than its line, for a finger); the form's one stacking rule, which of them.
         struct Hit {
-            std::size_t at;
+            const Control* control;
             Held held;
         };
         std::optional<Hit> top;
         auto consider = [&](const Control& c, Held held) {
-            const std::size_t at = stacked(c);
-            if (!top || at > top->at) top = Hit{at, held};
+            if (!top || !standsOver(kit_.form, *top->control, c)) top = Hit{&c, held};
         };
         if (ruler_.contains(x, y)) consider(ruler_.body(), Held::Ruler);
         if (graph_.contains(x, y)) consider(graph_.body(), Held::Graph);
@@ -149,14 +152,6 @@ void Instruments::pointer(PointerAction action, float x, float y) {
         held_ = Held::Nothing;
     }
     refresh();
-}
-
-std::size_t Instruments::stacked(const Control& c) const {
-    const auto& all = kit_.form.controls();
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        if (all[k].get() == &c) return k;
-    }
-    return 0;
 }
 
 // ---- Drawing, by writing the controls ----

@@ -129,8 +129,6 @@ public:
 
 private:
     void refresh();
-    /// Where `c` stands in the form's stack of controls: higher is drawn over lower.
-    std::size_t stacked(const Control& c) const;
 
     Medium medium_;
     MotionRecord record_;

@@ -19,6 +19,18 @@ std::vector<const Control*> inContainer(const Form& form, const Frame* container
 
 bool within(const Rect& r, float x, float y) { return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height; }
 
+// Where `c` stands among the controls of its container, bottom to top; -1 for none (a timer).
+int levelIn(const Form& form, const Control& c) {
+    int at = 0;
+    for (bool windowless : {true, false}) {
+        for (const Control* k : inContainer(form, c.container(), windowless)) {
+            if (k == &c) return at;
+            ++at;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::vector<const Control*> windowlessIn(const Form& form, const Frame* container) { return inContainer(form, container, true); }
@@ -34,6 +46,22 @@ bool showsAt(const Control& c, float x, float y) {
     const double t = length2 > 0 ? std::clamp(((x - l.x1()) * dx + (y - l.y1()) * dy) / length2, 0.0, 1.0) : 0;
     const double reach = (std::max(1, l.borderWidth()) / 2.0 + 1) * PixelScale::designTwipsPerPixel;
     return std::hypot(x - l.x1() - t * dx, y - l.y1() - t * dy) <= reach;
+}
+
+bool standsOver(const Form& form, const Control& upper, const Control& lower) {
+    if (&upper == &lower) return true;
+    // The chains of containers from the form down, to the first place they part.
+    auto chain = [](const Control& c) {
+        std::vector<const Control*> out{&c};
+        while (out.back()->container()) out.push_back(out.back()->container());
+        return std::vector<const Control*>(out.rbegin(), out.rend());
+    };
+    const auto a = chain(upper), b = chain(lower);
+    std::size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    if (k == a.size()) return false;  // `lower` is inside `upper`: it draws over it
+    if (k == b.size()) return true;
+    return levelIn(form, *a[k]) > levelIn(form, *b[k]);
 }
 
 const Control* topmostAt(const Form& form, const Frame* container, float x, float y,

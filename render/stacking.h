@@ -24,6 +24,11 @@ std::vector<const Control*> windowedIn(const Form& form, const Frame* container)
 /// its half width and a pixel of its segment), and within its clip where it has one.
 bool showsAt(const Control& c, float x, float y);
 
+/// Whether `upper` stands over `lower` where both show, by the rule above; `lower` too if
+/// they are one. Controls of different containers: the one whose container is later in the
+/// form's stack (a control of the form stands under every frame and what a frame holds).
+bool standsOver(const Form& form, const Control& upper, const Control& lower);
+
 /// The control of `container` that shows topmost at (x, y) twips in it, among those `accept`
 /// takes (all, without one); nullptr where none does.
 const Control* topmostAt(const Form& form, const Frame* container, float x, float y,

@@ -76,5 +76,26 @@ TEST_F(Stacking, HiddenClippedAndRefusedControlsAreLookedThrough) {
     EXPECT_EQ(topmostAt(f, f.frame, 2500, 500, [](const Control& c) { return c.kind() == Kind::Shape; }), f.panel);
 }
 
+TEST_F(Stacking, WhichOfTwoStandsOver) {
+    struct Case {
+        const char* why;
+        const Control *upper, *lower;
+        bool over;
+    };
+    const Case cases[] = {
+        {"later in design order", f.cover, f.panel, true},
+        {"earlier in design order", f.panel, f.cover, false},
+        {"a label among the shapes", f.caption, f.panel, true},
+        {"a window over a later windowless control", f.button, f.stroke, true},
+        {"a windowless control under an earlier window", f.stroke, f.button, false},
+        {"what a frame holds over the form's own label", f.panel, f.outside, true},
+        {"the form's own label under the frame", f.outside, f.frame, false},
+        {"the frame under what it holds", f.frame, f.panel, false},
+        {"what it holds over the frame", f.panel, f.frame, true},
+        {"one and the same", f.panel, f.panel, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(standsOver(f, *c.upper, *c.lower), c.over) << c.why;
+}
+
 }  // namespace
 }  // namespace ondes
