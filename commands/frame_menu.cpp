@@ -66,6 +66,15 @@ FrameMenu::FrameMenu(Toolkit& toolkit, Form& form, const FrameMenuOffers& offers
         entries_.push_back({.text = "Copier les donn\xC3\xA9" "es", .action = FrameAction::copyData, .enabled = offers.copyText,
                             .separatorBefore = true});
         entries_.push_back({.text = "Exporter les donn\xC3\xA9" "es\xE2\x80\xA6", .action = FrameAction::exportData});
+        // What --suivre gives, for a teacher with no command line in class: only once there is
+        // a motion to follow.
+        marks_ = marksTable(*screen);
+        if (!marks_.header.empty()) {
+            const std::string curve = screen->medium().alongChain ? "dx(t)" : "y(t)";
+            const std::string who = screen->instruments().marks().size() > 1 ? "M et N" : "M";
+            marksName_ = name_ + " - " + curve;
+            entries_.push_back({.text = "Exporter " + curve + " de " + who + "\xE2\x80\xA6", .action = FrameAction::exportMarks});
+        }
         // The laboratory's way in from any experiment; on the laboratory itself it would open
         // what is already there.
         if (form.name() != laboratoryScreen) {
@@ -86,6 +95,8 @@ FrameMenu::FrameMenu(Toolkit& toolkit, Form& form, const FrameMenuOffers& offers
         }
     }
 }
+
+std::string FrameMenu::marksCsv() const { return marks_.header.empty() ? std::string() : csvText(marks_); }
 
 const FrameMenuEntry* FrameMenu::entryFor(const std::string& shortcut) const {
     for (const FrameMenuEntry& e : entries_) {

@@ -4,14 +4,16 @@
  *  hands back what was chosen; the screen's own entries (the measures, the chronophotograph,
  *  the help) run here, and what only a front end can do (a clipboard, a file, its enlarging)
  *  is its own, with what the menu took when it opened: the picture's name, the markers'
- *  table. The front end takes the frame's picture at that moment too. The animation goes on
- *  under the menu.
+ *  table, M's and N's motion. The front end takes the frame's picture at that moment too. The
+ *  animation goes on under the menu.
  */
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "data_table.h"
 
 namespace ondes {
 
@@ -49,6 +51,7 @@ enum class FrameAction : int {
     normalSize = 8,        ///< the front end's: back to the designs' size
     pauseOrResume = 9,     ///< here: stopped when running, resumed where it stood when stopped
     laboratory = 10,       ///< the laboratory opened in place of the screen, as the menu opens it, here
+    exportMarks = 11,      ///< the front end's: marksCsv() to a file, under marksName() and ".csv"
 };
 
 struct FrameMenuEntry {
@@ -85,6 +88,13 @@ public:
     /// The markers' table when the menu opened: tab-separated, and as CSV (data_table.h).
     const std::string& dataText() const { return tab_; }
     const std::string& dataCsv() const { return csv_; }
+    /// With particles marked, "Exporter y(t) de M et N…" ("de M…" for one, "dx(t)" where the
+    /// motion is along the chain) saves their displacements step by step as the menu opened, as
+    /// --suivre gives followed markers (data_table.h's marksTable): this, as CSV; empty with no
+    /// mark. Written out only when asked: a long record makes a table of megabytes.
+    std::string marksCsv() const;
+    /// The name that table is saved under: pictureName() and " - y(t)" (or " - dx(t)").
+    const std::string& marksName() const { return marksName_; }
 
     /// Does the screen's part of an entry, as an event of the toolkit, if the screen is still
     /// there: the measures switched from what they were when the menu opened, a
@@ -97,7 +107,8 @@ private:
     Form* form_;
     std::uint64_t serial_;  // the form's load, told from a later form at the same address
     std::vector<FrameMenuEntry> entries_;
-    std::string name_, tab_, csv_;
+    std::string name_, tab_, csv_, marksName_;
+    DataTable marks_;
 };
 
 }  // namespace ondes

@@ -2,6 +2,9 @@
 // offers, checked and with which keys, what it takes when it opens, and what its entries do.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+
 #include "commands/frame_menu.h"
 #include "tests/support/screen_session.h"
 
@@ -119,6 +122,141 @@ TEST_F(Menu, OpensTheLaboratoryInPlaceOfAnyExperimentAndNotOnItself) {
         EXPECT_EQ(tk.find(laboratoryScreen), nullptr);
         ASSERT_NE(tk.find("menu"), nullptr);
         EXPECT_TRUE(tk.find("menu")->shown());
+    }
+}
+
+// A CSV as a French spreadsheet reads it: after the byte-order mark, lines ended by CR LF,
+// ";" between fields; the header, then each row's numbers with the decimal comma.
+struct Csv {
+    std::string header;
+    std::vector<std::vector<double>> rows;
+};
+
+Csv readCsv(const std::string& text) {
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+    Csv out;
+    std::istringstream in(text.substr(3));
+    std::string line;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line.back(), '\r');
+        line.pop_back();
+        if (out.header.empty()) {
+            out.header = line;
+            continue;
+        }
+        std::vector<double> row;
+        std::istringstream cells(line);
+        for (std::string field; std::getline(cells, field, ';');) {
+            EXPECT_EQ(field.find('.'), std::string::npos) << field;
+            for (char& c : field) {
+                if (c == ',') c = '.';
+            }
+            row.push_back(std::stod(field));
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+// With particles marked, the menu offers their motion step by step, as --suivre gives it,
+// right after the markers' table; without, nothing more than before.
+TEST_F(Menu, OffersTheMarkedParticlesMotionOnlyOnceThereAreMarks) {
+    struct Case {
+        const char* screen;
+        std::vector<int> marks;
+        const char* entry;  // nullptr: none
+        const char* header;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Form1", {}, nullptr, "", ""},
+        {"Form1", {6}, "Exporter y(t) de M…", "t (s);y6 (cm)", "propagation - t = 0,2 - y(t)"},
+        {"Form1", {6, 26}, "Exporter y(t) de M et N…", "t (s);y6 (cm);y26 (cm)", "propagation - t = 0,2 - y(t)"},
+        {"Form3", {20, 60}, "Exporter dx(t) de M et N…", "t (s);dx20 (cm);dx60 (cm)", "Ondes longitudinales - t = 0,2 - dx(t)"},
+        {"sup_ondes", {10}, "Exporter y(t) de M…", "t (s);y10 (cm)", "superposition ondes transversales - t = 0,2 - y(t)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " with " + std::to_string(c.marks.size()) + " marks");
+        auto& screen = open<ExperimentScreen>(c.screen);  // 0,008 s a step at the designed speed
+        screen.setMeasuresShown(true);
+        const int followed = static_cast<int>(screen.medium().chains.size()) - 1;
+        for (int i : c.marks) screen.instruments().toggleMark({followed, i});
+        for (int k = 0; k < 25; ++k) press(screen.stepButton());
+        const FrameMenu m(tk, screen, {});
+        const std::vector<std::string> all = texts(m.entries());
+        const auto data = std::find(all.begin(), all.end(), "Exporter les données…");
+        ASSERT_NE(data, all.end());
+        const auto offered = std::find_if(m.entries().begin(), m.entries().end(),
+                                          [](const FrameMenuEntry& e) { return e.action == FrameAction::exportMarks; });
+        if (!c.entry) {
+            EXPECT_EQ(offered, m.entries().end());
+            EXPECT_EQ(m.marksCsv(), "");
+        } else {
+            ASSERT_NE(offered, m.entries().end());
+            EXPECT_EQ(offered->text, c.entry);
+            EXPECT_EQ(static_cast<int>(offered->action), 11);  // as the page numbers it
+            EXPECT_EQ(*(data + 1), c.entry);  // beside the markers' table
+            EXPECT_EQ(m.marksName(), c.name);
+            const Csv csv = readCsv(m.marksCsv());
+            EXPECT_EQ(csv.header, c.header);
+            EXPECT_EQ(csv.rows.size(), 26u);  // t = 0, then each of the 25 steps
+        }
+        for (const char* back : {"Cmd_menu", "cmd_menu", "fin_cmd"}) {
+            if (Control* b = screen.findControl(back)) {
+                press(b);  // the screen goes
+                break;
+            }
+        }
+    }
+}
+
+// The motion is the one recorded until the menu opened, however late the entry is chosen:
+// on Form1, y = -A cos(6,28 (t / T - i / 40)) with A = 2747,5 twips and T = 5 s, one row every
+// 0,008 s; particles half a wavelength apart move opposite ways. On Form2, the source moves
+// from the start, and a particle the front has not reached stays on its rest line: y = 0.
+TEST_F(Menu, TheMarkedParticlesMotionIsTheOneRecordedWhenTheMenuOpened) {
+    constexpr double cm = 2.54 / 1440;  // a twip
+    auto& wave = open<ExperimentScreen>("Form1");
+    wave.setMeasuresShown(true);
+    wave.instruments().toggleMark({0, 6});
+    wave.instruments().toggleMark({0, 26});
+    for (int k = 0; k < 40; ++k) press(wave.stepButton());
+    const FrameMenu m(tk, wave, {});
+    const std::string taken = m.marksCsv();
+    for (int k = 0; k < 40; ++k) press(wave.stepButton());
+    EXPECT_EQ(m.marksCsv(), taken);
+    const Csv csv = readCsv(taken);
+    ASSERT_EQ(csv.rows.size(), 41u);
+    for (std::size_t r = 1; r < csv.rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        const std::vector<double>& row = csv.rows[r];
+        ASSERT_EQ(row.size(), 3u);
+        const double t = 0.008 * static_cast<double>(r);
+        EXPECT_NEAR(row[0], t, 1e-9);
+        EXPECT_NEAR(row[1], -2747.5 * std::cos(6.28 * (t / 5 - 6 / 40.0)) * cm, 0.0006);
+        EXPECT_NEAR(row[2], -2747.5 * std::cos(6.28 * (t / 5 - 26 / 40.0)) * cm, 0.0006);
+        // 6,28 for 2 pi puts them 0,0016 rad off opposition: up to A x 0,0016 = 0,008 cm apart.
+        EXPECT_NEAR(row[1], -row[2], 0.008);
+    }
+    press(control(wave, "Cmd_menu"));
+    // Form2: the source's particle 0 and particle 40, a wavelength (5880 twips) along, which
+    // the front (1176 twips/s) reaches at t = 5 s.
+    auto& source = open<ExperimentScreen>("Form2");
+    source.setMeasuresShown(true);
+    source.instruments().toggleMark({0, 0});
+    source.instruments().toggleMark({0, 40});
+    press(control(source, "cmd_depart"));
+    tick(30);
+    const Csv pulse = readCsv(FrameMenu(tk, source, {}).marksCsv());
+    EXPECT_EQ(pulse.header, "t (s);y0 (cm);y40 (cm)");
+    ASSERT_EQ(pulse.rows.size(), 31u);
+    for (std::size_t r = 1; r < pulse.rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        const double t = 0.008 * static_cast<double>(r);
+        EXPECT_NEAR(pulse.rows[r][0], t, 1e-9);
+        // A = 6255 / 2 - 500 twips; a quarter period ahead of Form1's: the source goes up first.
+        EXPECT_NEAR(pulse.rows[r][1], -2627.5 * std::cos(6.28 * t / 5 + 3.14 / 2) * cm, 0.0006);
+        EXPECT_EQ(pulse.rows[r][2], 0);
     }
 }
 

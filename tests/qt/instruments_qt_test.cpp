@@ -313,9 +313,10 @@ TEST_F(Instruments, EveryLineOfTheReadoutFitsItsWidth) {
 }
 
 TEST_F(Instruments, TheDataExportedFromTheWindowOffersMAndNStepByStep) {
-    // "Exporter les données…" with M and N marked: the markers at the moment of the click, with
-    // their t, or M's and N's y(t) as --suivre gives them; a name typed without an ending gets
-    // ".csv".
+    // With M and N marked, the menu's two exports: "Exporter les données…", the markers at the
+    // moment of the click with their t, and "Exporter y(t) de M et N…", their motion step by
+    // step as --suivre gives it; each its own dialog, offered under the name the page gives it.
+    // A name typed without an ending gets ".csv".
     auto& f = openFromMenu<ExperimentScreen>("Form1");
     chooseFromContextMenu(frameWidget(f), QStringLiteral("Mesures"));
     f.instruments().toggleMark({0, 6});
@@ -323,35 +324,41 @@ TEST_F(Instruments, TheDataExportedFromTheWindowOffersMAndNStepByStep) {
     for (int n = 0; n < 25; ++n) tk.click(*f.stepButton());
     QTemporaryDir folder;
     struct Export {
-        int type;
-        const char* name;
+        const char* entry;
+        const char* offered;  // the name the dialog opens with
+        const char* typed;
         QString header, first;
         int rows;
     };
-    const Export exports[] = {{0, "instant", QString::fromUtf8("t (s);chaîne;marqueur;x (cm);y (cm)"), QStringLiteral("0,200;1;0;0,119;"), 81},
-                              {1, "mesures", QStringLiteral("t (s);y6 (cm);y46 (cm)"), QStringLiteral("0,000;"), 26}};
+    const Export exports[] = {{"Exporter les données…", "propagation - t = 0,2.csv", "instant",
+                               QString::fromUtf8("t (s);chaîne;marqueur;x (cm);y (cm)"), QStringLiteral("0,200;1;0;0,119;"), 81},
+                              {"Exporter y(t) de M et N…", "propagation - t = 0,2 - y(t).csv", "mesures",
+                               QStringLiteral("t (s);y6 (cm);y46 (cm)"), QStringLiteral("0,000;"), 26}};
     for (const Export& e : exports) {
-        QStringList offered;
+        SCOPED_TRACE(e.entry);
+        QStringList filters;
+        QString offered, title;
         whenDialogOpens([&](QFileDialog& dialog) {
-            offered = dialog.nameFilters();
+            filters = dialog.nameFilters();
+            title = dialog.windowTitle();
             dialog.setDirectory(folder.path());
-            dialog.selectNameFilter(dialog.nameFilters().value(e.type));
             auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(field, nullptr);
+            offered = field->text();
             field->selectAll();
-            QTest::keyClicks(field, QString::fromUtf8(e.name));
+            QTest::keyClicks(field, QString::fromUtf8(e.typed));
             QMetaObject::invokeMethod(&dialog, "accept");
         });
-        chooseFromContextMenu(frameWidget(f), QString::fromUtf8("Exporter les données…"));
-        ASSERT_EQ(offered.size(), 2) << offered.join(" | ").toStdString();
-        EXPECT_EQ(offered[0], QString::fromUtf8("Marqueurs à t = 0,2 s, CSV (*.csv)"));
-        EXPECT_EQ(offered[1], QString::fromUtf8("y(t) de M et N, pas à pas, CSV (*.csv)"));
-        QFile written(folder.filePath(QString::fromUtf8(e.name) + QStringLiteral(".csv")));
+        chooseFromContextMenu(frameWidget(f), QString::fromUtf8(e.entry));
+        EXPECT_EQ(filters, QStringList{QStringLiteral("Tableau CSV (*.csv)")});
+        EXPECT_EQ(title + QChar(0x2026), QString::fromUtf8(e.entry));
+        EXPECT_EQ(offered, QString::fromUtf8(e.offered));
+        QFile written(folder.filePath(QString::fromUtf8(e.typed) + QStringLiteral(".csv")));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << QDir(folder.path()).entryList(QDir::Files).join(", ").toStdString();
         const QByteArray bytes = written.readAll();
         ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        ASSERT_EQ(rows.size(), e.rows + 1) << e.name;
+        ASSERT_EQ(rows.size(), e.rows + 1);
         EXPECT_EQ(rows[0], e.header);
         EXPECT_TRUE(rows[1].startsWith(e.first)) << rows[1].toStdString();
     }

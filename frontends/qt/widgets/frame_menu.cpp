@@ -9,11 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
-#include <algorithm>
 #include <map>
-#include <vector>
 
-#include "commands/data_table.h"
 #include "commands/frame_menu.h"
 #include "experiments/protocol/experiment_screen.h"
 #include "enlarging.h"
@@ -64,7 +61,8 @@ void act(FrameWidget& frame, FrameMenu& menu, const FrameMenuEntry& e, const Fra
         case FrameAction::copyPicture: copyPicture(seen); break;
         case FrameAction::savePicture: savePictureAs(&frame, seen); break;
         case FrameAction::copyData: QGuiApplication::clipboard()->setText(QString::fromStdString(menu.dataText())); break;
-        case FrameAction::exportData: exportFrameData(frame, menu); break;
+        case FrameAction::exportData: exportFrameTable(frame, e, menu.pictureName(), menu.dataCsv()); break;
+        case FrameAction::exportMarks: exportFrameTable(frame, e, menu.marksName(), menu.marksCsv()); break;
         case FrameAction::enlarge:
             if (enlarging) enlarging->setScale(Enlarging::fitFor(*window));
             break;
@@ -104,44 +102,27 @@ void useFrameShortcut(FrameWidget& frame, const std::string& shortcut) {
     act(frame, described, *e, snapshotForUser(frame, QString::fromStdString(described.pictureName())));
 }
 
-void exportFrameData(FrameWidget& frame, const FrameMenu& menu) {
-    ExperimentScreen* s = frame.screen();
-    if (!s) return;
-    // The tables are the ones the menu took: the animation goes on under the dialog. The
-    // markers as they stood, or, with particles marked, M's and N's y(t) as --suivre gives
-    // followed markers: the dialog's types.
-    struct Choice {
-        QString filter;
-        std::string text;
-    };
-    std::string t = frenchNumber(s->clock(), 3);  // as the pictures' names: no trailing zeros
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == ',') t.pop_back();
-    std::vector<Choice> choices{{QStringLiteral("Marqueurs à t = %1 s, CSV (*.csv)").arg(QString::fromStdString(t)), menu.dataCsv()}};
-    if (const DataTable marks = marksTable(*s); !marks.header.empty()) {
-        choices.push_back({QStringLiteral("%1(t) de M et N, pas à pas, CSV (*.csv)").arg(s->medium().alongChain ? QStringLiteral("dx") : QStringLiteral("y")),
-                           csvText(marks)});
-    }
-    QStringList filters;
-    for (const Choice& c : choices) filters << c.filter;
+void exportFrameTable(FrameWidget& frame, const FrameMenuEntry& entry, const std::string& name, const std::string& csv) {
+    if (!frame.screen()) return;
+    // The table is the one the menu took: the animation goes on under the dialog. The dialog
+    // says which table by the entry's words.
+    QString title = QString::fromStdString(entry.text);
+    if (title.endsWith(QChar(0x2026))) title.chop(1);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // On the heap: the window it belongs to may close while it is open.
-    QPointer<QFileDialog> dialog = new QFileDialog(&frame, QStringLiteral("Exporter les données"), folder);
+    QPointer<QFileDialog> dialog = new QFileDialog(&frame, title, folder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilters(filters);
-    dialog->selectFile(QString::fromStdString(menu.pictureName()) + QStringLiteral(".csv"));
+    dialog->setNameFilter(QStringLiteral("Tableau CSV (*.csv)"));
+    dialog->selectFile(QString::fromStdString(name) + QStringLiteral(".csv"));
     const QPointer<FrameWidget> self(&frame);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return;
     QString path = dialog->selectedFiles().value(0);
-    const qsizetype chosen = std::max<qsizetype>(0, filters.indexOf(dialog->selectedNameFilter()));
     delete dialog;
     if (!self || !accepted || path.isEmpty()) return;
     // A name typed without an ending gets the table's, as the pictures get theirs.
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-    if (const QString error = saveText(path, choices[static_cast<std::size_t>(chosen)].text); !error.isEmpty()) {
-        QMessageBox::warning(&frame, QStringLiteral("Exporter les données"), error);
-    }
+    if (const QString error = saveText(path, csv); !error.isEmpty()) QMessageBox::warning(&frame, title, error);
 }
 
 }  // namespace ondes::qt

@@ -2,7 +2,7 @@
  *  \brief The context menu of a screen's frame of markers, as the core describes it
  *  (commands/frame_menu.h): its picture ("Copier l'image", "Enregistrer l'image…"), the
  *  instruments ("Mesures", the chronophotograph, the help), the data ("Copier les données",
- *  "Exporter les données…") and the enlarging for a projector ("Agrandir pour le
+ *  "Exporter les données…", with marks "Exporter y(t) de M et N…") and the enlarging for a projector ("Agrandir pour le
  *  vidéoprojecteur", "Taille normale"), shown as a Qt menu. What it takes (the picture, the
  *  table) is of the moment it opens; the animation goes on meanwhile.
  */
@@ -12,7 +12,7 @@
 #include <string>
 
 namespace ondes {
-class FrameMenu;
+struct FrameMenuEntry;
 }
 
 namespace ondes::qt {
@@ -26,8 +26,8 @@ void showFrameMenu(FrameWidget& frame, QPoint at);
 /// Does now what the menu's entry of that shortcut ("Ctrl+C", "Ctrl+S") does.
 void useFrameShortcut(FrameWidget& frame, const std::string& shortcut);
 
-/// Asks where to write the markers' table the menu took, as CSV, and writes it; says what
-/// went wrong in a message box.
-void exportFrameData(FrameWidget& frame, const FrameMenu& menu);
+/// Asks where to write a table the menu took, as CSV, offering `name` and ".csv", and writes
+/// it; the dialog is titled by the entry chosen, and says what went wrong in a message box.
+void exportFrameTable(FrameWidget& frame, const FrameMenuEntry& entry, const std::string& name, const std::string& csv);
 
 }  // namespace ondes::qt

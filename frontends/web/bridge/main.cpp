@@ -278,8 +278,9 @@ void entries(std::string& out, const std::vector<ondes::FrameMenuEntry>& all) {
 
 /// Opens the menu of the form's frame of markers, as it is now: what it offers and what it
 /// takes. `copyPicture`, `copyText`: the page's clipboard takes them. As JSON: the name its
-/// files are saved under and its entries, each {text, action, shortcut, checkable, checked,
-/// enabled, separator, entries}; null for no such form.
+/// files are saved under, the name of M's and N's y(t) (empty with no mark) and its entries,
+/// each {text, action, shortcut, checkable, checked, enabled, separator, entries}; null for
+/// no such form.
 EMSCRIPTEN_KEEPALIVE const char* ondes_menu_open(int id, int copyPicture, int copyText) {
     menu.reset();
     ondes::Form* f = form(id);
@@ -288,6 +289,8 @@ EMSCRIPTEN_KEEPALIVE const char* ondes_menu_open(int id, int copyPicture, int co
                                               ondes::FrameMenuOffers{.copyPicture = copyPicture != 0, .copyText = copyText != 0});
     text = "{\"name\":";
     quoted(text, menu->pictureName());
+    text += ",\"marksName\":";
+    quoted(text, menu->marksName());
     text += ",\"entries\":";
     entries(text, menu->entries());
     text += '}';
@@ -311,10 +314,10 @@ EMSCRIPTEN_KEEPALIVE int ondes_menu_choose(int index, int sub) {
 /// The help on the instruments' keys and mouse names the long press on a touch screen.
 EMSCRIPTEN_KEEPALIVE void ondes_set_touch_screen(int on) { ondes::Instruments::setTouchScreen(on != 0); }
 
-/// What the open menu took: the markers' table as CSV for a spreadsheet (1) or as
-/// tab-separated text (0).
-EMSCRIPTEN_KEEPALIVE const char* ondes_menu_data(int csv) {
-    text = !menu ? std::string() : csv ? menu->dataCsv() : menu->dataText();
+/// What the open menu took: the markers' table as tab-separated text (0) or as CSV for a
+/// spreadsheet (1), or M's and N's y(t) as CSV (2; empty with no mark).
+EMSCRIPTEN_KEEPALIVE const char* ondes_menu_data(int which) {
+    text = !menu ? std::string() : which == 2 ? menu->marksCsv() : which == 1 ? menu->dataCsv() : menu->dataText();
     return text.c_str();
 }
 

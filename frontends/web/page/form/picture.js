@@ -2,7 +2,7 @@
 // A right click, or a long press of a finger or pen, on a frame of markers: its menu as the
 // program describes it (commands/frame_menu.h), the page doing what only it can: "Copier
 // l'image" (the Clipboard API, where the browser allows it), "Enregistrer l'image…" (a PNG
-// named as the desktop names it), the data copied or saved; Ctrl+C and Ctrl+S do as their
+// named as the desktop names it), the data copied or saved, M's and N's y(t) saved; Ctrl+C and Ctrl+S do as their
 // entries. What they take is of the moment the menu opened; the animation goes on meanwhile.
 var Ondes = window.Ondes || (window.Ondes = {});
 
@@ -82,7 +82,10 @@ Ondes.pictureMenu = {
     const m = page.m;
     let action = -1;
     page.event(() => { action = m._ondes_menu_choose(index, sub); });
-    const data = (csv) => m.UTF8ToString(m._ondes_menu_data(csv));
+    const data = (which) => m.UTF8ToString(m._ondes_menu_data(which));
+    // With the byte order mark a spreadsheet needs to read it as UTF-8, as the desktop
+    // writes it: decoding the program's text into a string drops it.
+    const csv = (which, name) => Ondes.download(new Blob(["\ufeff" + data(which)], {type: "text/csv;charset=utf-8"}), name + ".csv");
     switch (action) {
       case Ondes.pictureMenu.actions.copyPicture: {
         const blob = new Promise((resolve) => taken.picture.toBlob(resolve, "image/png"));
@@ -96,9 +99,10 @@ Ondes.pictureMenu = {
         navigator.clipboard.writeText(data(0)).catch(() => {});
         break;
       case Ondes.pictureMenu.actions.exportData:
-        // With the byte order mark a spreadsheet needs to read it as UTF-8, as the desktop
-        // writes it: decoding the program's text into a string drops it.
-        Ondes.download(new Blob(["\ufeff" + data(1)], {type: "text/csv;charset=utf-8"}), taken.name + ".csv");
+        csv(1, taken.name);
+        break;
+      case Ondes.pictureMenu.actions.exportMarks:
+        csv(2, taken.marksName);
         break;
     }
   },
@@ -112,7 +116,10 @@ Ondes.pictureMenu = {
   },
 
   /// The actions' numbers, as the program has them (commands/frame_menu.h).
-  actions: {copyPicture: 0, savePicture: 1, measures: 2, chronophotograph: 3, help: 4, copyData: 5, exportData: 6},
+  actions: {
+    copyPicture: 0, savePicture: 1, measures: 2, chronophotograph: 3, help: 4, copyData: 5, exportData: 6, enlarge: 7,
+    normalSize: 8, pauseOrResume: 9, laboratory: 10, exportMarks: 11,
+  },
 
   /// A menu of `entries` at (x, y): those of the menu taken, or of its entry `parent`.
   list(page, taken, entries, parent, x, y) {
