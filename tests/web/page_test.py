@@ -720,6 +720,94 @@ class Pictures(PageTest):
                 self.assertEqual(web.read(), desktop.read())
         self.assert_clean()
 
+    def test_the_menu_exports_m_and_ns_motion_once_they_are_marked(self):
+        # Two particles clicked as a person clicks them: the frame's menu then offers their y(t)
+        # beside the markers' table, and downloads it named as the desktop names it, as the
+        # desktop's --suivre writes the same particles for the same steps. Without marks it
+        # offers nothing more.
+        b = self.browser
+        self.open("Form1")
+        entries = lambda: b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")  # noqa: E731
+        readout = lambda: b.evaluate("[...document.querySelectorAll('#stage .label')].filter((e) => !e.hidden)"  # noqa: E731
+                                     ".map((e) => e.textContent).join('|')")
+        x, y = b.centre(control("Frame1"))
+        b.key("m", code="KeyM", keycode=77, text="m")  # the measures
+        self.click_command("step")
+        self.next_frame()
+        frame = b.evaluate("(() => { const r = Ondes.page.view.find('Frame1').el.getBoundingClientRect();"
+                           " return [r.left, r.top]; })()")
+        scale = self.state()["scale"]
+        # The particles: the frame's small squares as the program paints them, left to right.
+        parts = b.evaluate("(() => { const page = Ondes.page, m = page.m, e = page.view.find('Frame1');"
+                           " const at = m._ondes_paint(page.view.id, e.c.i) >> 2, ops = m.HEAP32.subarray(at, at + m._ondes_length());"
+                           " const boxes = []; for (let i = 0; i < ops.length;) {"
+                           " if (ops[i] === Ondes.Op.fill) { if (ops[i + 3] === ops[i + 4] && ops[i + 3] > 8 && ops[i + 3] < 20)"
+                           " boxes.push(Array.from(ops.subarray(i + 1, i + 5))); i += 6; }"
+                           " else i += Ondes.Op.size[ops[i]]; } return boxes; })()")
+        free = []
+        for box in sorted(parts):
+            px, py = frame[0] + (box[0] + box[2] / 2) * scale, frame[1] + (box[1] + box[3] / 2) * scale
+            if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (px, py)):
+                free.append((px, py))
+        self.assertGreater(len(free), 20, "too few particles free of the labels")
+        for px, py in (free[5], free[15]):
+            b.mouse_click(px, py)
+        self.next_frame()
+        marked = re.search(r"M \((\d+)\) et N \((\d+)\)", readout())
+        self.assertIsNotNone(marked, "two particles not marked: " + readout())
+        b.evaluate("for (let i = 0; i < 20; ++i) Ondes.testing.click('cmd_pasàpas'); 0")
+        b.mouse_click(x, y, "right")
+        items = entries()
+        self.assertIn("Exporter les données…", items)
+        self.assertEqual(items[items.index("Exporter les données…") + 1], "Exporter y(t) de M et N…")
+        if "downloads" in b.can:
+            self.download_marks(*marked.groups())
+        else:
+            b.key("Escape", keycode=27)
+        # Last: WebKit's automation gives the presses after a right click no pointerdown, only
+        # a mousedown, and so no marks.
+        self.open("Form1")
+        b.key("m", code="KeyM", keycode=77, text="m")
+        b.mouse_click(x, y, "right")
+        items = entries()
+        self.assertIn("Exporter les données…", items)
+        self.assertEqual([e for e in items if "(t) de M" in e], [])
+        b.key("Escape", keycode=27)
+        self.assert_clean()
+
+    def download_marks(self, m, n):
+        """Chooses the open menu's "Exporter y(t) de M et N…", particles m and n marked after
+        one step and 20 more taken, and reads the file downloaded."""
+        b = self.browser
+        with tempfile.TemporaryDirectory() as folder:
+            b.download_to(folder)
+            clock = ("%.3f" % self.state()["clock"]).rstrip("0").rstrip(".").replace(".", ",")
+            name = b.evaluate("document.title") + " - t = " + clock + " - y(t).csv"
+            b.evaluate("[...document.querySelectorAll('.picture-menu button')]"
+                       ".find((e) => e.textContent === 'Exporter y(t) de M et N…').click()")
+            self.wait_for(lambda: os.path.exists(os.path.join(folder, name)), "the download of " + name)
+            self.wait_for(lambda: not any(f.endswith((".crdownload", ".part")) for f in os.listdir(folder)), "the download to end")
+            with open(os.path.join(folder, name), "rb") as f:
+                data = f.read()
+            self.assertTrue(data.startswith(b"\xef\xbb\xbf"), "no byte-order mark")
+            rows = data[3:].decode("utf-8").split("\r\n")
+            self.assertEqual(rows.pop(), "")
+            self.assertEqual(rows[0], "t (s);y%s (cm);y%s (cm)" % (m, n))
+            self.assertEqual(len(rows), 1 + 22, "a row from t = 0 and one for each of the 21 steps")
+            # The same particles followed by the desktop's command line over the same steps.
+            expected = os.path.join(folder, "desktop.csv")
+            subprocess.run([ONDES, "--donnees", "Form1", "--suivre", m + "," + n, "--pas", "21", "-o", expected], check=True,
+                           env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL)
+            with open(expected, "rb") as f:
+                desktop = f.read()[3:].decode("utf-8").split("\r\n")[:-1]
+            self.assertEqual(desktop[0], rows[0])
+            self.assertEqual(len(desktop), len(rows))
+            for web, followed in zip(rows[1:], desktop[1:]):
+                web, followed = web.split(";"), followed.split(";")
+                self.assertEqual(web[0], followed[0])  # t, every 0,008 s
+                for a, c in zip(web[1:], followed[1:]):
+                    self.assertAlmostEqual(float(a.replace(",", ".")), float(c.replace(",", ".")), delta=0.0011)
+
     def test_picture_names(self):
         cases = [("propagation", 1.25, "propagation - t = 1,25"), ("ébranlement", 3, "ébranlement - t = 3"),
                  ("a/b", 0.1234, "a-b - t = 0,123"), ("x", 0, "x - t = 0"), ("x", 2.5, "x - t = 2,5")]
