@@ -328,6 +328,8 @@ SCENARIOS = [
      [("click", "cmd_depart"), ("frames", 30), ("menu", "Frame1", 300, 200), ("frames", 90), ("choose", SAVE)]),
     ("labels lie under the instruments drawn after them", "Form1",
      [("key", "M"), ("mark", 6), ("mark", 26), ("drag", {"control": "mesure_graphique"}, -420, 250)]),
+    ("the frame's menu with M and N marked offers their y(t)", "Form1",
+     [("key", "M"), ("mark", 6), ("mark", 26), ("menu", "Frame1", 300, 300), ("choose", "Mesures")]),
     ("a key held down acts once", "Form1",
      [("key", "PageDown", 9), ("key", "M", 5), ("key", "PageDown", 3)]),
     ("steps, the speed bar's trough either side and a view", "sup_ondes",
