@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "commands/frame_menu.h"
 #include "experiments/forms.h"
 #include "experiments/laboratory/laboratory.h"
 #include "experiments/menu.h"
@@ -78,6 +79,42 @@ void delayFromWholeRecord(benchmark::State& state, std::string name) {
         benchmark::DoNotOptimize(meter.delay(in.record(), marks[0].chain, marks[0].index, marks[1].index));
     }
     state.counters["samples"] = static_cast<double>(in.record().size());
+}
+
+// The frame's menu opened with M and N marked after their log has filled (28 min at 60 steps
+// a second): what taking their motion adds to a right click or Ctrl+C, and writing it out as
+// "Exporter y(t) de M et N…" does.
+ExperimentScreen& fullMarksLog(Toolkit& tk, double& now) {
+    auto& f = measuring(tk, "Form1", now);
+    while (f.instruments().marksLog().size() < Marks::logCapacity) tk.tick(now += 16.7);
+    return f;
+}
+
+void menuWithFullMarksLog(benchmark::State& state) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    double now = 0;
+    auto& f = fullMarksLog(tk, now);
+    for (auto _ : state) {
+        const FrameMenu menu(tk, f, {});
+        benchmark::DoNotOptimize(menu.entries().size());
+    }
+    state.counters["samples"] = static_cast<double>(f.instruments().marksLog().size());
+}
+
+void marksCsvOfFullLog(benchmark::State& state) {
+    HeadlessPresenter presenter;
+    Toolkit tk(programForms(), presenter);
+    double now = 0;
+    auto& f = fullMarksLog(tk, now);
+    const FrameMenu menu(tk, f, {});
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string csv = menu.marksCsv();
+        bytes = csv.size();
+        benchmark::DoNotOptimize(csv.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 // Painting the whole frame of markers once, as a full repaint does, at a device pixel ratio:
@@ -211,6 +248,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((s + "/paintFrame/x" + std::to_string(ratio)).c_str(), paintFrame, s, ratio);
         }
     }
+    benchmark::RegisterBenchmark("Form1/menuWithFullMarksLog", menuWithFullMarksLog);
+    benchmark::RegisterBenchmark("Form1/marksCsvOfFullLog", marksCsvOfFullLog);
     benchmark::RegisterBenchmark("labo/busiest/tick", tickBusiestLaboratory);
     benchmark::RegisterBenchmark("labo/busiest/stringStep", busiestStringStep);
     benchmark::RegisterBenchmark("labo/busiest/tickAndPaintChanges", paintChangesBusiestLaboratory);
