@@ -2,9 +2,10 @@
  *  \brief The context menu of a screen's frame of markers, as the core describes it
  *  (commands/frame_menu.h): its picture ("Copier l'image", "Enregistrer l'image…"), the
  *  instruments ("Mesures", the chronophotograph, the help), the data ("Copier les données",
- *  "Exporter les données…", with marks "Exporter y(t) de M et N…") and the enlarging for a projector ("Agrandir pour le
- *  vidéoprojecteur", "Taille normale"), shown as a Qt menu. What it takes (the picture, the
- *  table) is of the moment it opens; the animation goes on meanwhile.
+ *  "Exporter les données…", with marks "Exporter y(t) de M et N…") and the enlarging for a
+ *  projector ("Agrandir pour le vidéoprojecteur", "Taille normale"), shown as a Qt menu. What
+ *  it takes (the picture, the tables) is of the moment it opens; the animation goes on
+ *  meanwhile.
  */
 #pragma once
 
