@@ -22,6 +22,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+from antialiasing import TOLERANCE, smooth_edge  # noqa: E402
 from browser import Chromium  # noqa: E402
 
 PAGE = os.path.abspath(os.environ.get("ONDES_WEB_PAGE", "build-web/page"))
@@ -232,29 +233,6 @@ class Web:
 
 # ---- Pictures: equal but where two rasterisers may differ ----
 
-TOLERANCE = 102  # of 255, on a rim or along a slanted line: 40 %
-
-
-def on_rim(x, y, r):
-    bx, by, bw, bh = r["box"]
-    pen, x, y, slack = r["borderWidth"], x + 0.5, y + 0.5, 1.5
-    if r["shape"] not in (2, 3):  # rounded boxes: their corners' curves, in their box
-        return bx - pen - 1 <= x < bx + bw + pen + 1 and by - pen - 1 <= y < by + bh + pen + 1
-    cx, cy, rx, ry = bx + bw / 2, by + bh / 2, bw / 2, bh / 2
-    if r["borderStyle"] == 6:
-        rx, ry = rx - pen / 2, ry - pen / 2
-    distance = math.hypot((x - cx) / rx, (y - cy) / ry) * (rx + ry) / 2 - (rx + ry) / 2
-    return abs(distance) <= pen / 2 + slack
-
-
-def near_line(x, y, line):
-    x1, y1, x2, y2 = line["ends"]
-    x, y = x + 0.5, y + 0.5
-    length = math.hypot(x2 - x1, y2 - y1)
-    t = max(0, min(1, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / (length * length)))
-    return math.hypot(x - x1 - t * (x2 - x1), y - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5
-
-
 def rgb(colour):
     return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
 
@@ -304,8 +282,7 @@ def picture_fault(desktop, web, parts, menus=()):
             if p == q or any(mx <= x < mx + mw and my <= y < my + mh for mx, my, mw, mh in menus):
                 continue
             worst = max(abs(a - b) for a, b in zip(p, q))
-            if worst <= TOLERANCE and (any(on_rim(x, y, r) for r in parts["rounds"]) or
-                                       any(near_line(x, y, l) for l in parts["lines"])):
+            if worst <= TOLERANCE and smooth_edge(x, y, parts):
                 continue
             if any(in_label(x, y, l) and glyph_edge(p, q, l) for l in labels):
                 continue

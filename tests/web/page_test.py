@@ -19,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+from antialiasing import TOLERANCE, smooth_edge  # noqa: E402
 
 PAGE = os.path.abspath(os.environ.get("ONDES_WEB_PAGE", "build-web/page"))
 ONDES = os.environ.get("ONDES_BIN", "build/ondes")
@@ -331,27 +332,6 @@ class Pictures(PageTest):
     within a pixel and a half of the outline's band, never in a marker's inside or far from it.
     """
 
-    TOLERANCE = 102  # of 255: 40 %
-
-    # `x`, `y`: a device pixel, `k` device pixels to a design pixel; the parts are in design pixels.
-    def rim(self, x, y, r, k=1):
-        bx, by, bw, bh = r["box"]
-        pen, x, y, slack = r["borderWidth"], (x + 0.5) / k, (y + 0.5) / k, 1.5 / k
-        if r["shape"] not in (2, 3):  # rounded boxes: their corners' curves, in their box
-            return bx - pen - 1 <= x < bx + bw + pen + 1 and by - pen - 1 <= y < by + bh + pen + 1
-        cx, cy, rx, ry = bx + bw / 2, by + bh / 2, bw / 2, bh / 2
-        if r["borderStyle"] == 6:
-            rx, ry = rx - pen / 2, ry - pen / 2
-        distance = math.hypot((x - cx) / rx, (y - cy) / ry) * (rx + ry) / 2 - (rx + ry) / 2
-        return abs(distance) <= pen / 2 + slack
-
-    def near_line(self, x, y, line, k=1):
-        x1, y1, x2, y2 = line["ends"]
-        x, y = (x + 0.5) / k, (y + 0.5) / k
-        length = math.hypot(x2 - x1, y2 - y1)
-        t = max(0, min(1, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / (length * length)))
-        return math.hypot(x - x1 - t * (x2 - x1), y - y1 - t * (y2 - y1)) <= line["width"] / 2 + 1.5 / k
-
     def step_and_show(self, screen, steps, speed, view=0):
         b = self.browser
         b.evaluate("Ondes.testing.setSpeed(%d)" % speed)
@@ -381,11 +361,9 @@ class Pictures(PageTest):
                 if d == 0:
                     continue
                 differing += 1
-                smooth = (any(self.rim(x, y, r, ratio) for r in parts["rounds"]) or
-                          any(self.near_line(x, y, l, ratio) for l in parts["lines"]))
-                if not smooth:
+                if not smooth_edge(x, y, parts, ratio):
                     return "pixel %d,%d differs by %d away from any rim" % (x, y, d), differing
-                if d > self.TOLERANCE:
+                if d > TOLERANCE:
                     return "pixel %d,%d on a rim differs by %d" % (x, y, d), differing
         return None, differing
 
