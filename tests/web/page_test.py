@@ -147,6 +147,14 @@ class PageTest(unittest.TestCase):
             return b.png(b.evaluate("Ondes.testing.canvas(%s)" % json.dumps(name)))
         return self.frame_shown(name)
 
+    def delta_x(self):
+        """Δx, in cm, as the instruments' readout shows it."""
+        text = self.browser.evaluate("[...document.querySelectorAll('#stage .label')].map((e) => e.textContent)"
+                                     ".find((t) => t.includes('Δx')) || ''")
+        found = re.search(r"Δx = (\d+),(\d\d) cm", text)
+        self.assertIsNotNone(found, "no Δx shown in " + repr(text))
+        return float(found.group(1) + "." + found.group(2))
+
     def rounds_drawn(self):
         return len(self.browser.evaluate("Ondes.testing.smoothParts('Frame1').rounds"))
 
@@ -1072,19 +1080,12 @@ class Input(PageTest):
                       ".some((e) => !e.hidden && e.textContent.includes('F1'))"):
             b.key("Escape", keycode=27)
 
-        def shown():
-            text = b.evaluate("[...document.querySelectorAll('#stage .label')].map((e) => e.textContent)"
-                              ".find((t) => t.includes('Δx')) || ''")
-            found = re.search(r"Δx = (\d+),(\d\d) cm", text)
-            self.assertIsNotNone(found, "no Δx shown in " + repr(text))
-            return float(found.group(1) + "." + found.group(2))
-
         frame = b.evaluate("(() => { const e = Ondes.page.view.find('Frame1'), r = e.el.getBoundingClientRect();"
                            " return {left: r.left, top: r.top, height: r.height, width: e.box[2]}; })()")
         scale = self.state()["scale"]
         twips_per_cm = 1440 / 2.54
         cursors = [0.3 * frame["width"] * 15, 0.55 * frame["width"] * 15]  # where the instruments put them
-        self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+        self.assertAlmostEqual(self.delta_x(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
 
         def at(twips):
             # A height where the frame's canvas itself is under the pointer, not a label, from
@@ -1100,7 +1101,7 @@ class Input(PageTest):
         x, y = at(cursors[0])
         b.drag((x, y), (x + 60, y))
         cursors[0] += 60 * 15 / scale
-        self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+        self.assertAlmostEqual(self.delta_x(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
         self.needs("touch")
         # A finger takes the second one 30 pixels to the left.
         b.touch_emulation(True)
@@ -1113,7 +1114,7 @@ class Input(PageTest):
         finally:
             b.touch_emulation(False)
         cursors[1] -= 30 * 15 / scale
-        self.assertAlmostEqual(shown(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
+        self.assertAlmostEqual(self.delta_x(), (cursors[1] - cursors[0]) / twips_per_cm, delta=0.006)
         self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))  # a drag is no long press
         self.assert_clean()
 
@@ -1324,18 +1325,11 @@ class Enlarged(PageTest):
         b = self.browser
         twips_per_cm = 1440 / 2.54
 
-        def distance():
-            text = b.evaluate("[...document.querySelectorAll('#stage .label')].map((e) => e.textContent)"
-                              ".find((t) => t.includes('Δx')) || ''")
-            found = re.search(r"Δx = (\d+),(\d\d) cm", text)
-            self.assertIsNotNone(found, "no Δx shown in " + repr(text))
-            return float(found.group(1) + "." + found.group(2))
-
         for query, w, h, k in self.cases():
           with self.subTest(k=k, painted="by the page" if query else "by the worker"):
             self.open_then_enlarge("Form1", query, w, h, k)
             b.key("m", code="KeyM", keycode=77, text="m")  # the measures
-            before = distance()
+            before = self.delta_x()
             # The first cursor, taken by the mouse 90 pixels of the tab to the right.
             frame = b.evaluate("(() => { const e = Ondes.page.view.find('Frame1'), r = e.el.getBoundingClientRect();"
                                " return [r.left, r.top, r.height, e.box[2]]; })()")
@@ -1350,7 +1344,7 @@ class Enlarged(PageTest):
             # drag's figure from there, not from the rounded reading, whose 0,005 would add to its own.
             first = 0.25 * frame[3] * 15 / twips_per_cm
             self.assertAlmostEqual(before, first, delta=0.005)
-            self.assertAlmostEqual(distance(), first - 90 * 15 / k / twips_per_cm, delta=0.006)
+            self.assertAlmostEqual(self.delta_x(), first - 90 * 15 / k / twips_per_cm, delta=0.006)
             # The speed bar's trough, beside the thumb on either side: its large change, 4.
             speed = lambda: b.evaluate("Ondes.page.view.find('HScroll1').value")  # noqa: E731
             for side, change in ((1, 4), (-1, -4), (-1, -4)):
