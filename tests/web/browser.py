@@ -233,7 +233,47 @@ class Browser:
         return Image.open(io.BytesIO(base64.b64decode(data_url.split(",", 1)[1]))).convert("RGB")
 
 
-class Chromium(Browser):
+class SocketBrowser(Browser):
+    """An engine spoken to over one WebSocket (Chromium's DevTools protocol, WebDriver BiDi):
+    each command's answer comes back among the events the page sends meanwhile, which are kept
+    for errors() and requests(). `is_event` tells the protocol's events from its answers."""
+
+    @staticmethod
+    def is_event(reply):
+        raise NotImplementedError
+
+    def send(self, message):
+        """Sends a command without waiting for its answer; its id."""
+        self.next_id += 1
+        self.ws.send(json.dumps(dict({"id": self.next_id}, **message)))
+        return self.next_id
+
+    def exchange(self, message):
+        """Sends a command and waits for its answer, keeping the events that come first."""
+        sent = self.send(message)
+        while True:
+            reply = json.loads(self.ws.recv())
+            if reply.get("id") == sent:
+                return reply
+            if self.is_event(reply):
+                self.events.append(reply)
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        self.ws.settimeout(0.05)
+        try:
+            while time.time() < end:
+                try:
+                    reply = json.loads(self.ws.recv())
+                    if self.is_event(reply):
+                        self.events.append(reply)
+                except websocket.WebSocketTimeoutException:
+                    pass
+        finally:
+            self.ws.settimeout(60)
+
+
+class Chromium(SocketBrowser):
     """Headless Chromium over its DevTools protocol, its port written in the profile's
     DevToolsActivePort; told not to reach the network on its own. Closed through the protocol,
     then stopped by its pid if it has not ended."""
@@ -304,8 +344,7 @@ class Chromium(Browser):
             if getattr(self, "ws", None):
                 try:
                     # No waiting for the answer: the browser may close before it sends one.
-                    self.next_id += 1
-                    self.ws.send(json.dumps({"id": self.next_id, "method": "Browser.close"}))
+                    self.send({"method": "Browser.close"})
                     asked = True
                 except (OSError, websocket.WebSocketException):
                     pass
@@ -328,20 +367,18 @@ class Chromium(Browser):
 
     # ---- The protocol ----
 
+    @staticmethod
+    def is_event(reply):
+        return "method" in reply
+
     def call(self, method, params=None, session=None):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params or {}}
+        message = {"method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
-        self.ws.send(json.dumps(message))
-        while True:
-            reply = json.loads(self.ws.recv())
-            if reply.get("id") == self.next_id:
-                if "error" in reply:
-                    raise RuntimeError("%s: %s" % (method, reply["error"]))
-                return reply.get("result", {})
-            if "method" in reply:
-                self.events.append(reply)
+        reply = self.exchange(message)
+        if "error" in reply:
+            raise RuntimeError("%s: %s" % (method, reply["error"]))
+        return reply.get("result", {})
 
     def page(self, method, params=None):
         return self.call(method, params, self.session)
@@ -360,20 +397,6 @@ class Chromium(Browser):
             raise RuntimeError("%s: %s" % (expression, r["exceptionDetails"].get("exception", {}).get(
                 "description", r["exceptionDetails"].get("text"))))
         return r["result"].get("value")
-
-    def pump(self, seconds):
-        end = time.time() + seconds
-        self.ws.settimeout(0.05)
-        try:
-            while time.time() < end:
-                try:
-                    reply = json.loads(self.ws.recv())
-                    if "method" in reply:
-                        self.events.append(reply)
-                except websocket.WebSocketTimeoutException:
-                    pass
-        finally:
-            self.ws.settimeout(60)
 
     def errors(self):
         out = []
@@ -473,7 +496,7 @@ def _as_json(expression):
     return ("Promise.resolve((0, eval)(%s)).then((v) => JSON.stringify(v === undefined ? null : v))" % json.dumps(expression))
 
 
-class Firefox(Browser):
+class Firefox(SocketBrowser):
     """Firefox over WebDriver BiDi (no geckodriver), on an X server of its own, its window
     given the focus: headless, it has no focused document, and Space and Enter press nothing."""
 
@@ -558,8 +581,7 @@ class Firefox(Browser):
         try:
             if self.ws:
                 try:
-                    self.next_id += 1
-                    self.ws.send(json.dumps({"id": self.next_id, "method": "browser.close", "params": {}}))
+                    self.send({"method": "browser.close", "params": {}})
                     self.process.wait(10)
                 except (OSError, websocket.WebSocketException, subprocess.TimeoutExpired):
                     pass
@@ -576,31 +598,15 @@ class Firefox(Browser):
                 self.display.close()
             shutil.rmtree(self.profile, ignore_errors=True)
 
-    def call(self, method, params=None):
-        self.next_id += 1
-        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
-        while True:
-            reply = json.loads(self.ws.recv())
-            if reply.get("id") == self.next_id:
-                if reply.get("type") == "error":
-                    raise RuntimeError("%s: %s %s" % (method, reply.get("error"), reply.get("message")))
-                return reply.get("result", {})
-            if reply.get("type") == "event":
-                self.events.append(reply)
+    @staticmethod
+    def is_event(reply):
+        return reply.get("type") == "event"
 
-    def pump(self, seconds):
-        end = time.time() + seconds
-        self.ws.settimeout(0.05)
-        try:
-            while time.time() < end:
-                try:
-                    reply = json.loads(self.ws.recv())
-                    if reply.get("type") == "event":
-                        self.events.append(reply)
-                except websocket.WebSocketTimeoutException:
-                    pass
-        finally:
-            self.ws.settimeout(60)
+    def call(self, method, params=None):
+        reply = self.exchange({"method": method, "params": params or {}})
+        if reply.get("type") == "error":
+            raise RuntimeError("%s: %s %s" % (method, reply.get("error"), reply.get("message")))
+        return reply.get("result", {})
 
     def navigate(self, url):
         self.call("browsingContext.navigate", {"context": self.context, "url": url, "wait": "complete"})
