@@ -1019,6 +1019,9 @@ class Input(PageTest):
     def test_keys_the_controls_leave_alone_go_to_the_screen(self):
         b = self.browser
         self.open("Form5")
+        # The page's frames by hand: once running, no frame of the real clock may step it
+        # between a key and the look at its clock.
+        b.evaluate("Ondes.testing.manualClock(0)")
         labels = lambda: b.evaluate("[...document.querySelectorAll('#stage .label')].filter((e) => !e.hidden).length")  # noqa: E731
         shown = labels()
         b.key("m", code="KeyM", keycode=77, text="m")  # the measures
