@@ -836,8 +836,8 @@ class WebKit(Browser):
 
     def key(self, key, code=None, keycode=0, text=None, modifiers=()):
         if modifiers:
-            # WebKit's automation names Tab with Shift "Unidentified", and the focus stays: a
-            # key pressed on the X server goes the way a keyboard's does.
+            # Pressed on the X server, as a keyboard does. (WebKitGTK names Shift+Tab
+            # "Unidentified" from the keyboard as from its automation, its code "Tab".)
             names = {"Tab": "Tab", "Enter": "Return", "Escape": "Escape", " ": "space", "PageUp": "Prior", "PageDown": "Next",
                      "ArrowLeft": "Left", "ArrowRight": "Right", "ArrowUp": "Up", "ArrowDown": "Down", "F1": "F1"}
             chord = "+".join([{"Shift": "shift", "Control": "ctrl", "Alt": "alt"}[m] for m in modifiers] + [names.get(key, key)])

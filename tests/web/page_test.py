@@ -1005,8 +1005,6 @@ class Input(PageTest):
             b.key("Tab", keycode=9)
             order.append(self.focused())
         self.assertEqual(order, entries)
-        if ENGINE == "webkit":
-            self.skipTest("webkit: Shift+Tab from the menu's last entry stays there (left open)")
         # Back again, through a chosen entry as through any other: its group does not hold Tab.
         b.evaluate("Ondes.page.view.find('Option3').input.checked = true")
         back = []

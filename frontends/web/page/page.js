@@ -46,7 +46,9 @@ Ondes.Page = class {
       // stop on one option of a group, and reach the group at its chosen option: the page
       // moves the focus itself, and leaves to the browser only Tab past the last control or
       // before the first. From nowhere, Tab starts at the first (Shift+Tab at the last).
-      if (ev.key === "Tab") {
+      // WebKitGTK names Shift+Tab "Unidentified" (what the keyboard gives then is ISO_Left_Tab,
+      // which it does not name): the key is known by its place on the keyboard.
+      if (ev.key === "Tab" || (ev.key === "Unidentified" && ev.code === "Tab")) {
         const order = this.view.tabOrder(), at = order.indexOf(document.activeElement);
         const nowhere = !document.activeElement || document.activeElement === document.body;
         const next = at >= 0 ? order[at + (ev.shiftKey ? -1 : 1)] : nowhere ? order[ev.shiftKey ? order.length - 1 : 0] : null;
