@@ -100,6 +100,11 @@ class Display:
             self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.name),
                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def resources(self, text):
+        """X resources for the clients started on it from now on, as a desktop's session sets them."""
+        subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), env=dict(os.environ, DISPLAY=self.name), check=True,
+                       capture_output=True, timeout=30)
+
     def close(self):
         stop(self.manager)
         stop(self.server)
@@ -699,6 +704,11 @@ class WebKit(Browser):
     def __init__(self, width=800, height=600, ratio=1):
         super().__init__()
         self.display = Display()
+        # GTK takes the hinting of text from the desktop's settings. A bare X server has none,
+        # and WebKitGTK then hints glyphs fully, to whole-pixel advances, as no GNOME desktop
+        # (whose default is slight hinting) nor Safari (none) draws them: the default of a
+        # desktop's session, as its Xft resources say it.
+        self.display.resources("Xft.antialias: 1\nXft.hinting: 1\nXft.hintstyle: hintslight\n")
         self.driver = None
         self.url = None
         try:

@@ -828,8 +828,6 @@ class Pictures(PageTest):
         # The instruments' readout is more than one line: the saved picture breaks it where
         # its text does and puts each line at the desktop's height, its words as wide give or
         # take the two rasterisers' few pixels.
-        if ENGINE == "webkit":
-            self.skipTest("webkit: the saved readout's lines stand two pixels higher than the desktop's (left open)")
         from PIL import Image
         b = self.browser
         with tempfile.TemporaryDirectory() as folder:
