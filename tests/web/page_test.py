@@ -462,16 +462,19 @@ class Pictures(PageTest):
 
     def test_a_frames_caption_in_its_own_face_on_the_first_screen_shown(self):
         # A fresh browser, whose fonts are not loaded yet, opening straight on a screen: the
-        # "Visualiser" caption as after coming from the menu, once the fonts are there.
-        if ENGINE == "webkit":
-            self.skipTest("webkit: the first screen's caption differs from the one after the menu by a few pixels (left open)")
+        # "Visualiser" caption as after coming from the menu, once the fonts are there. The
+        # caption's strip, above the frame's option buttons: WebKitGTK paints those a little
+        # otherwise from one visit to the next, in the same state.
         with browser.launch(ENGINE) as fresh:
             fresh.open(URL + "#sup_ondes")
             fresh.evaluate("document.fonts.ready.then(() => 0)")
             time.sleep(0.3)
-            box = fresh.evaluate("(() => { const r = Ondes.page.view.find('Frame2').el.getBoundingClientRect();"
-                                 " return [r.left, r.top, r.width, 20]; })()")
+            box = fresh.evaluate("(() => { const f = Ondes.page.view.find('Frame2'), r = f.el.getBoundingClientRect();"
+                                 " const held = [...f.el.querySelectorAll('.option')].map((e) => e.getBoundingClientRect().top);"
+                                 " return [r.left, r.top, r.width, Math.min(...held) - r.top]; })()")
             first = fresh.shown(*box)
+            # The strip holds the caption's text: dark ink beyond the border's one grey line.
+            self.assertGreater(sum(1 for p in first.convert("L").getdata() if p < 64), 20)
             fresh.evaluate("location.hash = 'menu'")
             self.wait_for(lambda: fresh.evaluate("Ondes.testing.state().form") == "menu", "the menu")
             fresh.evaluate("Ondes.testing.click(Ondes.page.view.d.controls.find((c) => c.caption === %s).name)"
