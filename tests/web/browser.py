@@ -704,14 +704,14 @@ class WebKit(Browser):
     def __init__(self, width=800, height=600, ratio=1):
         super().__init__()
         self.display = Display()
-        # GTK takes the hinting of text from the desktop's settings. A bare X server has none,
-        # and WebKitGTK then hints glyphs fully, to whole-pixel advances, as no GNOME desktop
-        # (whose default is slight hinting) nor Safari (none) draws them: the default of a
-        # desktop's session, as its Xft resources say it.
-        self.display.resources("Xft.antialias: 1\nXft.hinting: 1\nXft.hintstyle: hintslight\n")
         self.driver = None
         self.url = None
         try:
+            # GTK takes the hinting of text from the desktop's settings. A bare X server has
+            # none, and WebKitGTK then hints glyphs fully, to whole-pixel advances, as no GNOME
+            # desktop (whose default is slight hinting) nor Safari (none) draws them: the
+            # default of a desktop's session, as its Xft resources say it.
+            self.display.resources("Xft.antialias: 1\nXft.hinting: 1\nXft.hintstyle: hintslight\n")
             self.start(ratio)
             self.resize(width, height, ratio)
         except BaseException:
