@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include "classic_widgets.h"
+#include "frame_menu.h"
 #include "frontends/qt/paint/colours_fonts.h"
 #include "frontends/qt/platform/monitor.h"
 #include "frontends/qt/paint/pixels.h"
@@ -367,6 +369,14 @@ void FormWindow::changeEvent(QEvent* e) {
         maximizing_ = false;
         framed_ = true;
     }
+}
+
+void FormWindow::contextMenuEvent(QContextMenuEvent* e) {
+    // A frame of markers took its own; a button, an option or the speed bar leaves it unused,
+    // and it comes here all the same: only what stands on no control is the background.
+    QWidget* under = childAt(e->pos());
+    const bool background = !under || dynamic_cast<FrameWidget*>(under) != nullptr;
+    if (!background || !form_ || !showBackgroundMenu(*this, e->globalPos())) e->ignore();
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

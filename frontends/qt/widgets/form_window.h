@@ -59,6 +59,9 @@ protected:
     /// Page Up, B and ".".
     void keyPressEvent(QKeyEvent*) override;
     void changeEvent(QEvent*) override;
+    /// A right click on the form's background, or on a frame's that holds no markers: the
+    /// background's menu, where the form has one. A control's right click stays its own.
+    void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
     void build();

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <map>
 
+#include "commands/background_menu.h"
 #include "commands/frame_menu.h"
 #include "experiments/protocol/experiment_screen.h"
 #include "enlarging.h"
@@ -90,6 +91,19 @@ void showFrameMenu(FrameWidget& frame, QPoint at) {
     const QAction* picked = menu.exec(at);
     if (!self || frame.detached() || !picked || !chosen.contains(picked)) return;  // the screen was closed under the menu
     act(frame, described, *chosen.at(picked), seen);
+}
+
+bool showBackgroundMenu(FormWindow& window, QPoint at) {
+    if (!window.form()) return false;
+    BackgroundMenu described(window.toolkit(), *window.form());
+    if (described.entries().empty()) return false;
+    QMenu menu(&window);
+    Chosen chosen;
+    for (const FrameMenuEntry& e : described.entries()) add(menu, e, chosen);
+    const QAction* picked = menu.exec(at);
+    // The core checks that the form is still there.
+    if (picked && chosen.contains(picked)) described.choose(*chosen.at(picked));
+    return true;
 }
 
 void useFrameShortcut(FrameWidget& frame, const std::string& shortcut) {

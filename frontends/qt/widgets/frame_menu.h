@@ -18,11 +18,17 @@ struct FrameMenuEntry;
 
 namespace ondes::qt {
 
+class FormWindow;
 class FrameWidget;
 
 /// Opens the menu at `at` (global) and does what is chosen; the frame's window may be closed
 /// while it is open.
 void showFrameMenu(FrameWidget& frame, QPoint at);
+
+/// The menu of the form's background (commands/background_menu.h) at `at` (global), rendered
+/// as the frame's is, and what is chosen done; false, and nothing shown, where the form's
+/// background has none.
+bool showBackgroundMenu(FormWindow& window, QPoint at);
 
 /// Does now what the menu's entry of that shortcut ("Ctrl+C", "Ctrl+S") does.
 void useFrameShortcut(FrameWidget& frame, const std::string& shortcut);
