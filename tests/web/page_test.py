@@ -1228,6 +1228,70 @@ class Input(PageTest):
             b.touch_emulation(False)
         self.assert_clean()
 
+    def test_a_right_click_or_a_long_press_on_the_menus_background_opens_the_laboratory(self):
+        b = self.browser
+        menu_items = "[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)"
+        # Whether the page took the last right click for itself; the browser's own menu, which
+        # would stay open on an engine with a window, is kept shut.
+        watch = ("window.ondesTaken = null; addEventListener('contextmenu', (ev) => {"
+                 " window.ondesTaken = ev.defaultPrevented; ev.preventDefault(); }); 0")
+        frame = "Ondes.page.view.find('Frame1').el.getBoundingClientRect()"
+        places = [
+            ("left of the frame", "(() => { const r = %s; return [r.left - 12, r.top + r.height / 2]; })()" % frame, True),
+            # Right of "Ebranlement"'s box (480 + 6615 twips of 10700), above the next entry.
+            ("the frame's, right of an entry",
+             "(() => { const r = %s; return [r.left + r.width * 9000 / 10700, r.top + r.height * 1000 / 7215]; })()" % frame, True),
+            ("an entry", None, False),
+        ]
+        for where, at, offered in places:
+            with self.subTest(where=where):
+                self.open("menu")
+                b.evaluate(watch)
+                x, y = b.evaluate(at) if at else b.centre(control("Option7"))
+                b.mouse_click(x, y, "right")
+                self.assertEqual(b.evaluate("window.ondesTaken"), offered)
+                if not offered:
+                    self.assertEqual(b.evaluate(menu_items), [])
+                    # WebKit's driver releases a right press as the left button (mousedown 2,
+                    # mouseup 0), which the browser makes a click.
+                    if ENGINE != "webkit":
+                        self.assertEqual(self.state()["form"], "menu")
+                        self.assertFalse(b.evaluate("Ondes.page.view.find('Option7').input.checked"))
+                    continue
+                self.assertEqual(b.evaluate(menu_items), ["Laboratoire"])
+                b.click(".picture-menu button")
+                self.wait_for(lambda: self.state()["form"] == "labo", "the laboratory")
+                self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
+                self.click_command("menu")
+                self.wait_for(lambda: self.state()["form"] == "menu", "the menu again")
+        # A screen's background keeps the browser's own menu.
+        self.open("Form1")
+        b.evaluate(watch)
+        b.mouse_click(3, 3, "right")
+        self.assertFalse(b.evaluate("window.ondesTaken"))
+        self.assertEqual(b.evaluate(menu_items), [])
+        if "touch" in b.can:
+            # The long press counts as the right click, as on a frame.
+            self.open("menu")
+            x, y = b.evaluate(places[0][1])
+            b.touch_emulation(True)
+            try:
+                b.touch("touchStart", x, y)
+                time.sleep(0.9)
+                b.touch("touchEnd", x, y)
+                self.next_frame()
+                self.assertEqual(b.evaluate(menu_items), ["Laboratoire"])
+                b.key("Escape", keycode=27)
+                self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
+                # A short press opens nothing.
+                b.touch("touchStart", x, y)
+                b.touch("touchEnd", x, y)
+                time.sleep(0.8)
+                self.assertEqual(b.evaluate(menu_items), [])
+            finally:
+                b.touch_emulation(False)
+        self.assert_clean()
+
     def fresh(self):
         """What a screen just opened shows: its form, clock, timer, speed and chosen options."""
         return self.browser.evaluate("""(() => { const s = Ondes.testing.state(), v = Ondes.page.view, bar = v.find('HScroll1');

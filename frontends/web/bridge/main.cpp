@@ -13,6 +13,7 @@
 #include "frontends/web/compositor/paint_list.h"
 #include "scene.h"
 #include "experiments/protocol/experiment_screen.h"
+#include "commands/background_menu.h"
 #include "commands/frame_menu.h"
 #include "render/pixel_rules.h"
 #include "web_presenter.h"
@@ -319,6 +320,41 @@ EMSCRIPTEN_KEEPALIVE void ondes_set_touch_screen(int on) { ondes::Instruments::s
 EMSCRIPTEN_KEEPALIVE const char* ondes_menu_data(int which) {
     text = !menu ? std::string() : which == 2 ? menu->marksCsv() : which == 1 ? menu->dataCsv() : menu->dataText();
     return text.c_str();
+}
+
+// ---- The menu of a form's background (commands/background_menu.h) ----
+
+namespace {
+
+std::unique_ptr<ondes::BackgroundMenu> background;  // the one open
+
+}  // namespace
+
+/// Opens the menu of the form's background, as it is now: {entries} as the frame's menu has
+/// them; null where the form's background has none.
+EMSCRIPTEN_KEEPALIVE const char* ondes_background_menu_open(int id) {
+    background.reset();
+    ondes::Form* f = form(id);
+    if (!f) return "null";
+    background = std::make_unique<ondes::BackgroundMenu>(program->toolkit, *f);
+    if (background->entries().empty()) {
+        background.reset();
+        return "null";
+    }
+    text = "{\"entries\":";
+    entries(text, background->entries());
+    text += '}';
+    return text.c_str();
+}
+
+/// Chooses the open background menu's entry `index`, as an event; its action's number, -1 for
+/// no such entry.
+EMSCRIPTEN_KEEPALIVE int ondes_background_menu_choose(int index) {
+    if (!background || index < 0 || static_cast<std::size_t>(index) >= background->entries().size()) return -1;
+    const ondes::FrameMenuEntry& e = background->entries()[static_cast<std::size_t>(index)];
+    if (!e.enabled) return -1;
+    background->choose(e);
+    return static_cast<int>(e.action);
 }
 
 /// The name a picture of that caption and clock is saved under, as on the desktop.

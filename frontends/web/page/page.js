@@ -93,6 +93,7 @@ Ondes.Page = class {
       if (document.fullscreenElement) document.exitFullscreen();
       else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
     });
+    Ondes.backgroundMenu.attach(this);
     this.start();
   }
 

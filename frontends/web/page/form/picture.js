@@ -149,7 +149,7 @@ Ondes.pictureMenu = {
           return;
         }
         this.close();
-        this.choose(page, taken, parent < 0 ? i : parent, parent < 0 ? -1 : i);
+        (taken.choose || ((index, sub) => this.choose(page, taken, index, sub)))(parent < 0 ? i : parent, parent < 0 ? -1 : i);
       });
       menu.appendChild(b);
     });
@@ -201,5 +201,55 @@ Ondes.pictureMenu = {
   show(page, view, frame, x, y) {
     const taken = this.take(page, view, frame);
     this.list(page, taken, taken.entries, -1, x, y);
+  },
+};
+
+// A right click, or a long press of a finger or pen, on a form's background (its own canvas, a
+// frame that holds no markers, the tab around the design): the menu the program describes for
+// it (commands/background_menu.h), where it has one, the menu's "Laboratoire"; rendered as the
+// frame's menu. A control keeps its own right click, and a form with no such menu the browser's.
+Ondes.backgroundMenu = {
+  /// Listens on the whole document once: the forms shown come and go.
+  attach(page) {
+    document.addEventListener("contextmenu", (ev) => {
+      if (ev.defaultPrevented || !this.under(page, ev.target)) return;
+      if (this.show(page, ev.clientX, ev.clientY)) ev.preventDefault();
+    });
+    document.addEventListener("pointerdown", (ev) => {
+      if (ev.pointerType === "mouse" || !ev.isPrimary || !this.under(page, ev.target)) return;
+      const x = ev.clientX, y = ev.clientY, slop = Ondes.pictureMenu.longPress.slop;
+      const timer = setTimeout(() => this.show(page, x, y), Ondes.pictureMenu.longPress.time);
+      const cancel = (m) => {
+        if (m.pointerId !== ev.pointerId) return;
+        if (m.type === "pointermove" && Math.hypot(m.clientX - x, m.clientY - y) < slop) return;
+        clearTimeout(timer);
+        for (const type of ["pointermove", "pointerup", "pointercancel"]) document.removeEventListener(type, cancel);
+      };
+      for (const type of ["pointermove", "pointerup", "pointercancel"]) document.addEventListener(type, cancel);
+    });
+  },
+
+  /// Whether `target` is the background of the form in front: none of its controls.
+  under(page, target) {
+    const view = page.view;
+    if (!view || page.ended) return false;
+    if (target === document.documentElement || target === document.body || target === page.stage) return true;
+    if (!page.stage.contains(target)) return false;  // a menu open, the page's own boxes
+    if (target.classList.contains("form-canvas")) return true;
+    for (const e of view.controls.values()) {
+      if (e.c.kind === "frame" && !e.c.markers && (target === e.el || target === e.canvas)) return true;
+    }
+    return false;
+  },
+
+  /// Opens the menu at (x, y), if the form in front has one; false otherwise.
+  show(page, x, y) {
+    const m = page.m;
+    Ondes.pictureMenu.close();
+    const taken = JSON.parse(m.UTF8ToString(m._ondes_background_menu_open(page.view.id)));
+    if (!taken) return false;
+    taken.choose = (index) => page.event(() => m._ondes_background_menu_choose(index));
+    Ondes.pictureMenu.list(page, taken, taken.entries, -1, x, y);
+    return true;
   },
 };
