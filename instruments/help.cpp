@@ -33,6 +33,11 @@ std::string Help::text(Edition edition, bool touch) {
     t += "Glisser la règle, les curseurs 1 et 2, le graphique ou les mesures pour les déplacer\u00A0;\n"
          "un clic sur la règle la tourne d'un quart de tour.\n"
          "Un clic sur une particule la marque (M, puis N)\u00A0; un second clic sur elle retire la marque.\n";
+    // The laboratory's ways in, the edition's own last: the command line, or the page's address.
+    t += "Laboratoire\u00A0: menu du cadre, clic droit";
+    t += touch ? " ou appui long" : "";
+    t += " sur le fond du menu, ou ";
+    t += edition == Edition::Desktop ? "«\u00A0ondes labo\u00A0».\n" : touch ? "«\u00A0#labo\u00A0».\n" : "l'adresse «\u00A0#labo\u00A0».\n";
     // The long press where the device has a touch screen, as its front end tells.
     t += touch ? "Clic droit ou appui long sur le cadre\u00A0: " : "Clic droit sur le cadre\u00A0: ";
     t += "mesures, chronophotographie, images, données.";

@@ -389,6 +389,22 @@ TEST(HelpTest, ListsEveryKeyOfItsEdition) {
     EXPECT_NE(Help::text(Edition::Page, true).find("Clic droit ou appui long sur le cadre\u00A0:"), std::string::npos);
     EXPECT_EQ(Help::text(Edition::Page, false).find("appui long"), std::string::npos);
     EXPECT_EQ(desktop.find("appui long"), std::string::npos);
+    // The laboratory and its ways in: the frame's menu, the menu's background (the long press
+    // too on a touch screen), and the edition's own, the command line or the page's address.
+    struct Way {
+        std::string text;
+        const char* line;
+    };
+    const Way ways[] = {
+        {desktop, "Laboratoire\u00A0: menu du cadre, clic droit sur le fond du menu, ou «\u00A0ondes labo\u00A0»."},
+        {Help::text(Edition::Page, false), "Laboratoire\u00A0: menu du cadre, clic droit sur le fond du menu, ou l'adresse «\u00A0#labo\u00A0»."},
+        {Help::text(Edition::Page, true), "Laboratoire\u00A0: menu du cadre, clic droit ou appui long sur le fond du menu, ou «\u00A0#labo\u00A0»."},
+    };
+    for (const Way& w : ways) {
+        const auto at = w.text.find("\nLaboratoire");
+        ASSERT_NE(at, std::string::npos) << w.text;
+        EXPECT_EQ(w.text.substr(at + 1, w.text.find('\n', at + 1) - at - 1), w.line);
+    }
     // Each screen's help is its edition's.
     PagePresenter presenter;
     Toolkit tk{programForms(), presenter};

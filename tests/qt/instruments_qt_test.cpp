@@ -16,6 +16,7 @@
 #include "qt_fixture.h"
 #include "frontends/qt/export/picture.h"
 #include "frontends/qt/paint/colours_fonts.h"
+#include "instruments/help.h"
 
 namespace ondes::qt {
 namespace {
@@ -309,6 +310,23 @@ TEST_F(Instruments, EveryLineOfTheReadoutFitsItsWidth) {
         }
         while (!tk.loaded().empty()) tk.close(*tk.loaded().front());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(Instruments, EveryLineOfTheHelpFitsItsBox) {
+    // Each edition's help, with and without a touch screen, in the box F1 shows it in, measured
+    // in the font the window draws it in: no line wraps, and all of them fit its height.
+    auto& f = openFromMenu<ExperimentScreen>("Form1");
+    const Label& l = f.instruments().helpLabel();
+    const QFontMetrics metrics(toQFont(l.design().font));
+    const QRect box = pxRect(l.rect());
+    for (const Edition edition : {Edition::Desktop, Edition::Page}) {
+        for (const bool touch : {false, true}) {
+            const QStringList lines = QString::fromStdString(Help::text(edition, touch)).split(QLatin1Char('\n'));
+            SCOPED_TRACE(testing::Message() << (edition == Edition::Desktop ? "desktop" : "page") << (touch ? ", touch" : ""));
+            for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), box.width() - 4) << line.toStdString();
+            EXPECT_LE(lines.size() * metrics.lineSpacing(), box.height());
+        }
     }
 }
 
