@@ -26,6 +26,10 @@ namespace ondes {
 //   - in opposition, where they do so at the same moment the opposite ways;
 //   - across a node, where the neighbour has no phase near and the particle beyond it passes
 //     its rest place (or sets out from rest) the opposite way at the same moment;
+//   - across a node under which a small wave travels on (a string driven at one end, and
+//     damped: its phase turns through half a period within a few particles of the node), where
+//     the swings on the way dip below half the particle's and rise again past it, and the
+//     particle where they are back passes the opposite way within an eighth of a period;
 //   - travelling otherwise, the time between the two phases its delay.
 // Where a particle's phase has no link onward, its other phases are tried, latest first: the
 // delays add up link by link, as the phase is followed through each neighbour.
@@ -116,6 +120,7 @@ void DelayMeter::Series::clear() {
 
 void DelayMeter::Track::forget() {
     side = 0;
+    peak = swing = 0;
     rested = false;
     pending.clear();
     for (Series& s : departures) s.clear();
@@ -171,7 +176,12 @@ DelayMeter::Track& DelayMeter::catchUp(const MotionRecord& record, int chain, in
     };
     auto readSample = [&](std::size_t n) {
         const double y0 = value(n - 1), y1 = value(n);
-        if ((y0 <= 0) != (y1 <= 0)) track.zeroSample = n;
+        if ((y0 <= 0) != (y1 <= 0)) {
+            track.zeroSample = n;
+            track.swing = track.peak;
+            track.peak = 0;
+        }
+        track.peak = std::max(track.peak, std::fabs(y1));
         const int s0 = sideOf(y0), s1 = sideOf(y1);
         if (s1 == 0) {
             if (s0 == 0 && y1 == y0) {  // still within the band: at rest
@@ -278,6 +288,33 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
         }
         return false;
     };
+    const auto past = [&](int i) { return stride < 0 ? i < from : i > from; };
+    // Across the node of a standing wave under which a small wave travels on, as on a string
+    // driven at one end and damped: about the node the particles' phases turn through half a
+    // period within a few spacings, too fast for neighbours to pass together, while the loops
+    // either side pass in opposition. From particle i, whose neighbour on is nearer the node
+    // (it swings less), the swings dip to less than half of i's and rise again; the particle
+    // where they are back above i's, by one spacing's rise more (as far from the node as i's
+    // neighbour before it), passes the opposite way within an eighth of a period of i. A wave
+    // that travels swings alike along the way, and never dips so.
+    auto acrossNode = [&](int i, const Event& at, double close) -> std::optional<Link> {
+        const double here = track(i)->amplitude(), next = track(i + stride)->amplitude();
+        if (next >= here) return std::nullopt;
+        const double beyond = 2 * here - next;
+        double least = next;
+        for (int q = i + 2 * stride; !past(q); q += stride) {
+            const Track& t = *track(q);
+            if (t.amplitude() < beyond) {
+                least = std::min(least, t.amplitude());
+                continue;
+            }
+            if (least >= here / 2) return std::nullopt;
+            const Event* e = t.of(Crossing, -at.direction).nearest(at.t);
+            if (e && std::fabs(e->t - at.t) <= 25 * close) return Link{How::Node, *e, q};
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
     // From particle i at its phase `at` to the next one towards `from`.
     auto link = [&](int i, const Event& at) -> std::optional<Link> {
         const int j = i + stride;
@@ -299,6 +336,7 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
         if (same && std::fabs(same->t - at.t) <= close) return Link{How::InPhase, *same, j};
         const Event* opposite = next.of(Crossing, -at.direction).nearest(at.t);
         if (opposite && std::fabs(opposite->t - at.t) <= close) return Link{How::Opposite, *opposite, j};
+        if (auto across = acrossNode(i, at, close)) return across;
         if (same && std::fabs(same->t - at.t) < crossingWindow) return Link{How::Travelling, *same, j};
         if (const Track* beyond = track(j + stride); beyond && !nearAny(next, at.t, 50 * close)) {
             const Event* e = beyond->of(Crossing, -at.direction).nearest(at.t);
@@ -314,7 +352,6 @@ std::optional<DelayMeter::Reading> DelayMeter::walkFrom(const MotionRecord& reco
         std::sort(all.begin(), all.end(), [](const Event& a, const Event& b) { return a.done != b.done ? a.done > b.done : a.t > b.t; });
         return all;
     };
-    const auto past = [&](int i) { return stride < 0 ? i < from : i > from; };
     // From particle `start` at its phase `at` all the way to `from`; `nodeAtEnd` when `to` rests at a node.
     auto follow = [&](int start, Event at, bool nodeAtEnd) -> std::optional<Reading> {
         double delay = 0, lag0 = 0, spread = 0;

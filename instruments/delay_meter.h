@@ -81,6 +81,10 @@ private:
         bool rested = false;
         std::size_t restSample = 0;  // the later of the last two equal samples within the band
         std::size_t zeroSample = 0;  // the first sample after it last passed its rest place
+        double peak = 0;   // twips: the farthest from rest since its displacement last changed sign
+        double swing = 0;  // the same over the half swing before
+        /// How far it swings now.
+        double amplitude() const { return peak > swing ? peak : swing; }
         /// An event found, waiting for the samples after it that time it.
         struct Pending {
             std::size_t ready;  // the sample it waits for

@@ -535,3 +535,84 @@ TEST_F(Lab, ItsSettingsAreItsOwn) {
 
 }  // namespace
 }  // namespace ondes
+
+namespace ondes {
+namespace {
+
+// ---- What the marks read: the standing wave of mode n, and a travelling wave ----
+
+// The line of the readout about M and N.
+std::string pairLine(const std::string& readout) {
+    const auto at = readout.find("M (");
+    return at == std::string::npos ? readout : readout.substr(at, readout.find('\n', at) - at);
+}
+
+struct StandingCase {
+    int n, m, k;
+    const char* phase;  // as the readout says it
+};
+
+// Mode n built on the fixed string (v = 10 cm/s: T = 2L / (n v) = 4 / n s), its nodes at the
+// particles 200 k / n: two marks in one loop move in phase, in loops either side of one node in
+// opposition, with two nodes between in phase again; nothing travels, so no τ and no v = d / τ.
+// At the finest damping the nodes stand still within a pixel; at 0,05 /s the small wave that
+// carries the source's work along the string moves them by two pixels.
+TEST_F(Lab, MarksOnModeNReadInPhaseWithinALoopAndInOppositionAcrossANode) {
+    const StandingCase cases[] = {
+        {1, 50, 150, "en phase"},                                                        // one loop
+        {2, 20, 80, "en phase"},         {2, 50, 150, "en opposition de phase"},         // a node at 100
+        {2, 150, 50, "en opposition de phase"},
+        {3, 80, 120, "en phase"},        {3, 33, 100, "en opposition de phase"},         // nodes at 66,7 and 133,3
+        {3, 33, 167, "en phase"},        {3, 120, 30, "en opposition de phase"},
+    };
+    for (const double gamma : {0.01, 0.05}) {
+        for (const StandingCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "gamma " << gamma << ", mode " << c.n << ", M " << c.m << ", N " << c.k);
+            const double v = 10, T = 4.0 / c.n;
+            openLab({.amplitude = 1, .celerity = v, .damping = gamma, .mode = c.n});
+            speed(100);
+            runTo(6 / gamma);  // built: e^(-6) of the start's transient left
+            speed(std::max(1, static_cast<int>(500 * T / 400)));
+            mark(c.m, c.k);
+            runTo(f->clock() + 2 * T);
+            const std::string readout = f->instruments().readout();
+            const std::string d = frenchNumber(std::abs(c.k - c.m) * lab::spacing, 2);
+            EXPECT_EQ(pairLine(readout), "M (" + std::to_string(c.m) + ") et N (" + std::to_string(c.k) + ")\u00A0: d = " + d +
+                                             " cm     " + c.phase);
+            EXPECT_NE(readout.find("onde stationnaire\u00A0: pas de propagation"), std::string::npos) << readout;
+            EXPECT_EQ(readout.find("τ ="), std::string::npos) << readout;
+            EXPECT_EQ(readout.find("v = d / τ"), std::string::npos) << readout;
+            press(f->fin_cmd);
+        }
+    }
+}
+
+struct TravellingCase {
+    double v, T, gamma;
+    int m, k;
+    const char* line;  // d = |k - m| mm, τ = d / v
+};
+
+// On the open string the oscillator's wave travels: τ = d / v and v = d / τ the celerity set,
+// damped or not, whichever way the marks are taken.
+TEST_F(Lab, MarksOnATravellingWaveReadTauAndTheCeleritySet) {
+    const TravellingCase cases[] = {
+        {2, 4, 0, 20, 70, "M (20) et N (70)\u00A0: d = 5,00 cm     τ = 2,50 s     v = d / τ = 2,00 cm/s"},
+        {5, 2, 0.05, 150, 30, "M (150) et N (30)\u00A0: d = 12,00 cm     τ = 2,40 s     v = d / τ = 5,00 cm/s"},
+        {10, 1, 0.1, 40, 190, "M (40) et N (190)\u00A0: d = 15,00 cm     τ = 1,50 s     v = d / τ = 10,00 cm/s"},
+    };
+    for (const TravellingCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        openLab({.source = SourceKind::Oscillator, .amplitude = 1, .period = c.T, .celerity = c.v, .damping = c.gamma, .end = FarEnd::Open});
+        speed(100);
+        runTo(L / c.v);
+        speed(4);
+        mark(c.m, c.k);
+        runTo(f->clock() + std::abs(c.k - c.m) * lab::spacing / c.v + 2 * c.T);
+        EXPECT_EQ(pairLine(f->instruments().readout()), c.line);
+        press(f->fin_cmd);
+    }
+}
+
+}  // namespace
+}  // namespace ondes
