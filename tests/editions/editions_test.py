@@ -318,6 +318,28 @@ SCENARIOS = [
     ("the laboratory from the frame's menu, a setting moved while stopped, then its string running", "Form2",
      [("menu", "Frame1", 300, 200), ("choose", "Laboratoire"), ("arrow", "HScroll5", "right"), ("click", "depart_cmd"),
       ("frames", 40), ("click", "arret_cmd")]),
+    ("the laboratory's λ = v·T followed by its sliders, in the measures too, the string running", "labo",
+     [("key", "M"), ("trough", "HScroll3", "right"), ("arrow", "HScroll5", "right"), ("arrow", "HScroll5", "right")] +
+     [("trough", "HScroll1", "right")] * 4 +
+     [("click", "depart_cmd"), ("frames", 90), ("click", "arret_cmd"), ("trough", "HScroll5", "left")]),
+    ("a pulse up reflected by the laboratory's fixed end", "labo",
+     [("click", "Option2"), ("click", "Option5")] + [("trough", "HScroll5", "right")] * 4 + [("trough", "HScroll1", "right")] * 4 +
+     [("click", "depart_cmd"), ("frames", 110), ("frames", 40), ("click", "arret_cmd")]),
+    ("a pulse down reflected by the laboratory's free end", "labo",
+     [("click", "Option3"), ("click", "Option6")] + [("trough", "HScroll5", "right")] * 4 + [("trough", "HScroll1", "right")] * 4 +
+     [("click", "depart_cmd"), ("frames", 110), ("frames", 40), ("click", "arret_cmd")]),
+    ("a pulse leaving by the laboratory's open end, then the string put at rest", "labo",
+     [("click", "Option2"), ("click", "Option5"), ("click", "Option7")] + [("trough", "HScroll5", "right")] * 4 +
+     [("trough", "HScroll1", "right")] * 4 + [("click", "depart_cmd"), ("frames", 110), ("frames", 40), ("click", "Cmd_repos")]),
+    ("the laboratory's mode 3 on its fixed string, stepped and running", "labo",
+     [("arrow", "HScroll7", "right")] * 3 + [("click", "Cmd_pasàpas")] + [("trough", "HScroll1", "right")] * 6 +
+     [("click", "depart_cmd"), ("frames", 120), ("click", "arret_cmd")]),
+    ("a damped wave along the laboratory's string", "labo",
+     [("trough", "HScroll6", "right"), ("trough", "HScroll6", "right"), ("trough", "HScroll3", "left")] +
+     [("trough", "HScroll1", "right")] * 4 + [("click", "depart_cmd"), ("frames", 120), ("click", "arret_cmd")]),
+    ("the laboratory's source end taken by the hand", "labo",
+     [("click", "Option4"), ("drag", {"particle": 0}, 0, -40), ("frames", 30), ("drag", {"particle": 0}, 0, 60), ("frames", 30),
+      ("click", "arret_cmd")]),
     ("a cursor and the ruler taken by the mouse", "Form5",
      [("key", "M"), ("drag", {"cursor": 0}, 60, 0), ("drag", {"control": "mesure_regle"}, 30, -40), ("key", "PageDown", 0)]),
 ]
