@@ -245,6 +245,7 @@ Ondes.backgroundMenu = {
   /// Opens the menu at (x, y), if the form in front has one; false otherwise.
   show(page, x, y) {
     const m = page.m;
+    if (!page.view || page.ended) return false;  // a long press that outlived the form
     Ondes.pictureMenu.close();
     const taken = JSON.parse(m.UTF8ToString(m._ondes_background_menu_open(page.view.id)));
     if (!taken) return false;
