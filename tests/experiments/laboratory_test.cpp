@@ -587,6 +587,34 @@ TEST_F(Lab, MarksOnModeNReadInPhaseWithinALoopAndInOppositionAcrossANode) {
     }
 }
 
+// Read a step at a time, the standing wave reads as the whole record read afresh does, through a
+// record that fills and drops its oldest samples: how far each particle swings is of the
+// samples still there. Once read, the opposition stays at every step: just after N passes its
+// rest place, before the loop beyond the node has passed its own, the motion reads as no one
+// wave (the readout keeps what it read), never as a wave that travels.
+TEST_F(Lab, OnModeNTheRunningReadingIsTheWholeRecordsAtEveryStep) {
+    openLab({.amplitude = 1, .celerity = 10, .damping = 0.05, .mode = 2});
+    speed(100);
+    runTo(120);
+    speed(2);
+    mark(50, 150);
+    DelayMeter running;
+    const MotionRecord& record = f->instruments().record();
+    for (int k = 1; k <= 4500; ++k) {  // 18 s of 0,004 s steps
+        step();
+        const auto now = running.read(record, 0, 50, 150);
+        if (k >= 750) {  // a period and a half in the record
+            ASSERT_TRUE(now) << "step " << k;
+            EXPECT_NE(now->motion, DelayMeter::Reading::Motion::Travelling) << "step " << k;
+            EXPECT_EQ(pairLine(f->instruments().readout()), "M (50) et N (150)\u00A0: d = 10,00 cm     en opposition de phase") << "step " << k;
+        }
+        if (k % 100) continue;
+        DelayMeter fresh;
+        ASSERT_EQ(now, fresh.read(record, 0, 50, 150)) << "step " << k;
+    }
+    EXPECT_GT(record.recorded(), record.size() + 1000);  // it has dropped its oldest samples
+}
+
 struct TravellingCase {
     double v, T, gamma;
     int m, k;
