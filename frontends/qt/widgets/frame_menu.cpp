@@ -100,9 +100,10 @@ bool showBackgroundMenu(FormWindow& window, QPoint at) {
     QMenu menu(&window);
     Chosen chosen;
     for (const FrameMenuEntry& e : described.entries()) add(menu, e, chosen);
+    const QPointer<FormWindow> self(&window);
     const QAction* picked = menu.exec(at);
-    // The core checks that the form is still there.
-    if (picked && chosen.contains(picked)) described.choose(*chosen.at(picked));
+    // The window may have gone under the menu; the core checks that the form is still there.
+    if (self && picked && chosen.contains(picked)) described.choose(*chosen.at(picked));
     return true;
 }
 
