@@ -315,6 +315,8 @@ SCENARIOS = [
     ("the chronophotograph and the measures from the frame's menu, the clock running", "Form1",
      [("menu", "Frame1", 300, 300), ("choose", "Chronophotographie", "4 instants, 0,25 s d'écart"), ("click", "cmd_depart"),
       ("frames", 75), ("menu", "Frame1", 300, 300), ("choose", "Mesures"), ("frames", 15), ("click", "cmd_arret")]),
+    ("the laboratory from a right click on the menu's background, right of an entry", "menu",
+     [("menu", "Frame1", 600, 66), ("choose", "Laboratoire"), ("frames", 10)]),
     ("the laboratory from the frame's menu, a setting moved while stopped, then its string running", "Form2",
      [("menu", "Frame1", 300, 200), ("choose", "Laboratoire"), ("arrow", "HScroll5", "right"), ("click", "depart_cmd"),
       ("frames", 40), ("click", "arret_cmd")]),
@@ -399,7 +401,8 @@ class Editions(unittest.TestCase):
     def compare(self):
         desktop, web = self.both("look")
         if getattr(self, "opened", None):
-            self.taken = desktop["frames"][self.opened]
+            # A form's background has no frame of markers whose picture its entries take.
+            self.taken = desktop["frames"].get(self.opened)
             self.opened = None
         texts = {}
         for k in sorted(set(desktop["labels"]) | set(web["labels"]), key=int):
