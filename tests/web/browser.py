@@ -9,7 +9,8 @@ here is stopped by its pid.
 
 What an engine's protocol cannot do is named in `can`: "touch" (touch input as touch, not as
 a mouse), "requests" (every request the page makes), "downloads", "memory" (heap and DOM
-counts), "minimise", "worker canvas" (reading back a canvas a worker paints), "errors".
+counts), "minimise", "worker canvas" (reading back a canvas a worker paints), "errors",
+"page process" (the pid of the process the page runs in).
 """
 import base64
 import io
@@ -169,6 +170,15 @@ class Browser:
     def requests(self):
         """The addresses the page asked for since the last forget()."""
         return []
+
+    def died(self):
+        """Why the page's process is gone (with what the browser last said), or None while it
+        runs or where the engine does not say."""
+        return None
+
+    def page_process(self):
+        """The pid of the process the page runs in, where the engine can say; else None."""
+        return None
 
     def download_to(self, folder):
         """Downloads go to that folder from now on, without a question."""
@@ -699,13 +709,16 @@ class WebKit(Browser):
     and reopens the address it had. Its console is read from its output."""
 
     engine = "webkit"
-    can = frozenset({"minimise", "errors"})
+    can = frozenset({"minimise", "errors", "page process"})
 
     def __init__(self, width=800, height=600, ratio=1):
         super().__init__()
         self.display = Display()
         self.driver = None
         self.url = None
+        # How long a command is waited for (s): the driver waits as long as the page's process
+        # gives no answer, stopped or hung.
+        self.patience = 120
         try:
             # GTK takes the hinting of text from the desktop's settings. A bare X server has
             # none, and WebKitGTK then hints glyphs fully, to whole-pixel advances, as no GNOME
@@ -774,7 +787,7 @@ class WebKit(Browser):
             raise RuntimeError("%s %s: %s" % (method, path, e.read().decode(errors="replace")[:500]))
 
     def command(self, method, path, body=None):
-        return self.request(method, "/session/%s%s" % (self.session, path), body)
+        return self.request(method, "/session/%s%s" % (self.session, path), body, self.patience)
 
     def output_lines(self):
         if self.output.closed:
@@ -784,6 +797,41 @@ class WebKit(Browser):
 
     def crashed(self):
         return any("WebProcess CRASHED" in line for line in self.output_lines())
+
+    def last_words(self, lines=15):
+        """The browser's last lines of output, as a paragraph to append to a message."""
+        tail = self.output_lines()[-lines:]
+        return "\n  its last words:\n    " + "\n    ".join(tail) if tail else ""
+
+    def died(self):
+        # MiniBrowser says so when the page's process ends under it.
+        if self.crashed():
+            return "its web process crashed" + self.last_words()
+        if self.driver is None or self.driver.poll() is not None:
+            return "WebKitWebDriver ended" + self.last_words()
+        return None
+
+    def page_process(self):
+        # The driver starts MiniBrowser, which starts the web process: found among its descendants.
+        if self.driver is None:
+            return None
+        children, found = {}, []
+        for entry in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            name = stat[stat.index("(") + 1:stat.rindex(")")]
+            parent = int(stat[stat.rindex(")") + 2:].split()[1])
+            children.setdefault(parent, []).append((int(entry), name))
+        todo = [self.driver.pid]
+        while todo:
+            for pid, name in children.get(todo.pop(), []):
+                todo.append(pid)
+                if name.startswith("WebKitWebProces"):
+                    found.append(pid)
+        return found[0] if len(found) == 1 else None
 
     def navigate(self, url):
         self.url = url

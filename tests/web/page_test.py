@@ -11,9 +11,11 @@ import json
 import math
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -1522,9 +1524,50 @@ class Memory(PageTest):
 class Soak(unittest.TestCase):
     """Three pages of the busiest screen animating side by side at the highest speed, each in
     a browser of its own: after 90 s all of them still step, and their painting workers still
-    answer. (WebKit's page process once died within that time, the wave frozen.)"""
+    answer. (WebKit's page process once died within that time, the wave frozen.) A page that
+    answers late, on a machine loaded many times over, is told from one whose process died, or
+    that answers no more."""
 
     SECONDS = float(os.environ.get("ONDES_SOAK_SECONDS", 90))
+    # How long a page, or its painting worker, may keep silent before it counts as hung: the
+    # driver's own wait for a script (30 s) is no measure of the page, so the page is asked and
+    # its answer looked for, again and again.
+    PATIENCE = 30
+    # The page's answer, kept in the page: steps taken once its worker has painted all it was
+    # given (a dead worker, or a dead page, answers no more).
+    ASK = ("(() => { const s = Ondes.soak = {asked: performance.now()};"
+           " Ondes.page.painting.painted().then(() => { s.steps = Ondes.testing.state().steps;"
+           " s.took = performance.now() - s.asked; }); return 0; })()")
+    LOOK = "Ondes.soak && Ondes.soak.took !== undefined ? [Ondes.soak.took, Ondes.soak.steps] : null"
+
+    def answer(self, b, name, patience=None):
+        """The steps a page has taken, once its worker has painted all it was given, and how
+        long the answer took (s); fails telling a page whose process died, a page that answers
+        nothing, and a page whose worker answers nothing."""
+        patience = self.PATIENCE if patience is None else patience
+        start, asked, heard, last = time.time(), False, None, ""
+        while True:
+            why = b.died()
+            if why:
+                self.fail("%s: %s" % (name, why))
+            try:
+                if not asked:
+                    b.evaluate(self.ASK)
+                    asked = True
+                got = b.evaluate(self.LOOK)
+                heard = time.time()
+                if got:
+                    return got[1], heard - start
+            except (RuntimeError, OSError) as e:
+                last = str(e)[:300]
+            if time.time() - start > patience:
+                why = b.died()
+                if why:
+                    self.fail("%s: %s" % (name, why))
+                if heard is None:
+                    self.fail("%s gives no answer in %.0f s, its process still there: %s" % (name, time.time() - start, last))
+                self.fail("%s: its painting worker gives no answer in %.0f s" % (name, time.time() - start))
+            time.sleep(0.05)
 
     def test_three_pages_animating_side_by_side_all_survive(self):
         pages = []
@@ -1537,26 +1580,67 @@ class Soak(unittest.TestCase):
                 self.assertTrue(b.evaluate("!!Ondes.page.painting"), "no painting worker")
                 b.evaluate("Ondes.testing.setSpeed(50); Ondes.testing.click('depart_cmd'); 0")
             # Every few seconds, each page: its steps go on, and its worker has painted all it
-            # was given (a dead worker, or a dead page, answers no more).
-            alive = ("Promise.race([Ondes.page.painting.painted().then(() => Ondes.testing.state().steps),"
-                     " new Promise((r) => setTimeout(() => r(-1), 10000))])")
-            last, end = [0] * len(pages), time.time() + self.SECONDS
+            # was given.
+            last, slowest, begun = [0] * len(pages), [0] * len(pages), time.time()
+            end = begun + self.SECONDS
             while time.time() < end:
                 time.sleep(min(5, max(0, end - time.time())))
                 for i, b in enumerate(pages):
-                    try:
-                        steps = b.evaluate(alive)
-                    except (RuntimeError, OSError) as e:
-                        self.fail("page %d of %s no longer answers after %.0f s: %s" % (
-                            i + 1, ENGINE, self.SECONDS - (end - time.time()), str(e)[:300]))
-                    self.assertNotEqual(steps, -1, "page %d: its painting worker no longer answers" % (i + 1))
+                    steps, took = self.answer(b, "page %d of %s, %.0f s in" % (i + 1, ENGINE, time.time() - begun))
                     self.assertGreater(steps, last[i], "page %d no longer steps" % (i + 1))
-                    last[i] = steps
+                    last[i], slowest[i] = steps, max(slowest[i], took)
             for i, b in enumerate(pages):
                 self.assertEqual(b.errors(), [], "page %d" % (i + 1))
+            # A late answer passes, and shows in the test's output.
+            print("slowest answers: %s s" % ", ".join("%.1f" % t for t in slowest), file=sys.stderr)
         finally:
             for b in pages:
                 b.close()
+
+    def test_a_slow_page_is_told_from_a_dead_one(self):
+        """The check itself, on a page whose process is stopped for longer than the driver
+        waits for a script and then goes on (slow: it passes), stopped for good (hung), and
+        killed (dead: told at once, not after the patience)."""
+        b = browser.launch(ENGINE)
+        try:
+            if "page process" not in b.can:
+                self.skipTest("%s does not say which process runs the page" % ENGINE)
+            b.open(URL + "#sup_ondes")
+            b.evaluate("Ondes.testing.setSpeed(50); Ondes.testing.click('depart_cmd'); 0")
+            pid = b.page_process()
+            self.assertIsNotNone(pid)
+            steps, _ = self.answer(b, "the page")
+            # Slow: silent 35 s, then on again.
+            os.kill(pid, signal.SIGSTOP)
+            resume = threading.Timer(35, os.kill, (pid, signal.SIGCONT))
+            resume.start()
+            try:
+                later, took = self.answer(b, "the page", patience=60)
+            finally:
+                resume.cancel()
+                os.kill(pid, signal.SIGCONT)
+            self.assertGreaterEqual(took, 34)
+            self.assertGreater(later, steps)
+            # Hung: silent for good.
+            os.kill(pid, signal.SIGSTOP)
+            b.patience = 5
+            start = time.time()
+            with self.assertRaises(AssertionError) as hung:
+                self.answer(b, "the page", patience=5)
+            self.assertIn("gives no answer in", str(hung.exception))
+            self.assertLess(time.time() - start, 20)
+            os.kill(pid, signal.SIGCONT)
+            b.patience = 120
+            self.answer(b, "the page")
+            # Dead.
+            os.kill(pid, signal.SIGKILL)
+            start = time.time()
+            with self.assertRaises(AssertionError) as dead:
+                self.answer(b, "the page")
+            self.assertIn("its web process crashed", str(dead.exception))
+            self.assertLess(time.time() - start, 10)
+        finally:
+            b.close()
 
 
 if __name__ == "__main__":
