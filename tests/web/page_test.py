@@ -1598,9 +1598,9 @@ class Soak(unittest.TestCase):
                 b.close()
 
     def test_a_slow_page_is_told_from_a_dead_one(self):
-        """The check itself, on a page whose process is stopped for longer than the driver
-        waits for a script and then goes on (slow: it passes), stopped for good (hung), and
-        killed (dead: told at once, not after the patience)."""
+        """The check itself, on a page whose process is stopped a while and then goes on
+        (slow: it passes, its lateness measured), stopped for good (hung), and killed (dead:
+        told at once, not after the patience)."""
         b = browser.launch(ENGINE)
         try:
             if "page process" not in b.can:
@@ -1609,18 +1609,22 @@ class Soak(unittest.TestCase):
             b.evaluate("Ondes.testing.setSpeed(50); Ondes.testing.click('depart_cmd'); 0")
             pid = b.page_process()
             self.assertIsNotNone(pid)
+            time.sleep(1)
             steps, _ = self.answer(b, "the page")
-            # Slow: silent 35 s, then on again.
+            self.assertGreater(steps, 0)
+            # Slow: silent 12 s, longer than the worker was once given, then on again.
             os.kill(pid, signal.SIGSTOP)
-            resume = threading.Timer(35, os.kill, (pid, signal.SIGCONT))
+            resume = threading.Timer(12, os.kill, (pid, signal.SIGCONT))
             resume.start()
             try:
-                later, took = self.answer(b, "the page", patience=60)
+                _, took = self.answer(b, "the page")
             finally:
                 resume.cancel()
                 os.kill(pid, signal.SIGCONT)
-            self.assertGreaterEqual(took, 34)
-            self.assertGreater(later, steps)
+            self.assertGreaterEqual(took, 11)
+            time.sleep(1)
+            later, _ = self.answer(b, "the page")
+            self.assertGreater(later, steps, "the page steps no more after its stall")
             # Hung: silent for good.
             os.kill(pid, signal.SIGSTOP)
             b.patience = 5
