@@ -1601,7 +1601,7 @@ class Soak(unittest.TestCase):
         """The check itself, on a page whose process is stopped a while and then goes on
         (slow: it passes, its lateness measured), stopped for good (hung), and killed (dead:
         told at once, not after the patience)."""
-        b = browser.launch(ENGINE)
+        b, pid = browser.launch(ENGINE), None
         try:
             if "page process" not in b.can:
                 self.skipTest("%s does not say which process runs the page" % ENGINE)
@@ -1644,6 +1644,12 @@ class Soak(unittest.TestCase):
             self.assertIn("its web process crashed", str(dead.exception))
             self.assertLess(time.time() - start, 10)
         finally:
+            # A process left stopped would outlive its browser.
+            if pid:
+                try:
+                    os.kill(pid, signal.SIGCONT)
+                except OSError:
+                    pass
             b.close()
 
 
