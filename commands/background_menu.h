@@ -25,8 +25,7 @@ public:
 
 private:
     Toolkit& toolkit_;
-    Form* form_;
-    std::uint64_t serial_;  // the form's load, told from a later form at the same address
+    std::uint64_t serial_;  // the form's load: it may go, and another come at its address
     std::vector<FrameMenuEntry> entries_;
 };
 

@@ -40,7 +40,7 @@ const std::vector<ChronoChoice>& chronoChoices() {
 }
 
 FrameMenu::FrameMenu(Toolkit& toolkit, Form& form, const FrameMenuOffers& offers)
-    : toolkit_(toolkit), form_(&form), serial_(form.serial()) {
+    : toolkit_(toolkit), serial_(form.serial()) {
     const auto* screen = dynamic_cast<const ExperimentScreen*>(&form);
     name_ = ondes::pictureName(form.caption(), screen ? screen->clock() : 0);
     entries_.push_back({.text = "Copier l'image", .action = FrameAction::copyPicture, .shortcut = "Ctrl+C", .enabled = offers.copyPicture});
@@ -110,9 +110,7 @@ const FrameMenuEntry* FrameMenu::entryFor(const std::string& shortcut) const {
 
 void FrameMenu::choose(const FrameMenuEntry& entry) {
     // The screen may have gone while the menu was open.
-    const auto loaded = std::find(toolkit_.loaded().begin(), toolkit_.loaded().end(), form_);
-    if (loaded == toolkit_.loaded().end() || form_->serial() != serial_) return;
-    auto* screen = dynamic_cast<ExperimentScreen*>(form_);
+    auto* screen = dynamic_cast<ExperimentScreen*>(toolkit_.loadedForm(serial_));
     if (!screen || !entry.enabled) return;
     switch (entry.action) {
         case FrameAction::measures:

@@ -102,6 +102,11 @@ void Toolkit::scroll(HScrollBar& bar, int value) {
     dispatch([&] { bar.setValue(value); });
 }
 
+Form* Toolkit::loadedForm(std::uint64_t serial) const {
+    const auto f = std::find_if(loaded_.begin(), loaded_.end(), [&](const Form* f) { return f->serial_ == serial; });
+    return f == loaded_.end() ? nullptr : *f;
+}
+
 void Toolkit::tick(double now_ms) {
     // Collect first: a handler may unload forms or enable other timers. A form that goes
     // during this tick takes its timers with it, so each is checked again before it fires.
@@ -117,8 +122,7 @@ void Toolkit::tick(double now_ms) {
         // captures these in the lambdas below.
         const std::uint64_t serial = entry.first;
         Timer* const t = entry.second;
-        bool alive = std::any_of(loaded_.begin(), loaded_.end(), [&](Form* f) { return f->serial_ == serial; });
-        if (!alive || !t->enabled()) continue;
+        if (!loadedForm(serial) || !t->enabled()) continue;
         t->lastFired_ = now_ms;
         dispatch([&] {
             if (t->onTimer()) t->onTimer()();

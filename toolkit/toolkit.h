@@ -71,6 +71,9 @@ public:
 
     // ---- What is loaded ----
     const std::vector<Form*>& loaded() const { return loaded_; }
+    /// The form of that load (Form::serial) while it stays loaded; nullptr once it has gone,
+    /// though a later form may stand at its address.
+    Form* loadedForm(std::uint64_t serial) const;
     Form* find(std::string_view name) const;
     /// No form is loaded and no handler is running.
     bool ended() const { return loaded_.empty() && depth_ == 0; }

@@ -97,6 +97,28 @@ class PageTest(unittest.TestCase):
         self.browser.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))")
         self.browser.evaluate("Ondes.testing.settled()")
 
+    def free_particles(self, skip=0):
+        """Where the frame's particles show, in the page, left to right (but the first `skip`),
+        those no label or box of the page stands over: the small squares as the program paints
+        them, looked for in its drawing list."""
+        b = self.browser
+        frame = b.evaluate("(() => { const r = Ondes.page.view.find('Frame1').el.getBoundingClientRect();"
+                           " return [r.left, r.top]; })()")
+        scale = self.state()["scale"]
+        parts = b.evaluate("(() => { const page = Ondes.page, m = page.m, e = page.view.find('Frame1');"
+                           " const at = m._ondes_paint(page.view.id, e.c.i) >> 2, ops = m.HEAP32.subarray(at, at + m._ondes_length());"
+                           " const boxes = []; for (let i = 0; i < ops.length;) {"
+                           " if (ops[i] === Ondes.Op.fill) { if (ops[i + 3] === ops[i + 4] && ops[i + 3] > 8 && ops[i + 3] < 20)"
+                           " boxes.push(Array.from(ops.subarray(i + 1, i + 5))); i += 6; }"
+                           " else i += Ondes.Op.size[ops[i]]; } return boxes; })()")
+        self.assertGreater(len(parts), 10, "no particles")
+        free = []
+        for box in sorted(parts)[skip:]:
+            x, y = frame[0] + (box[0] + box[2] / 2) * scale, frame[1] + (box[1] + box[3] / 2) * scale
+            if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (x, y)):
+                free.append((x, y))
+        return free
+
     def click_caption(self, caption):
         """A click on the control that shows that caption, as a mouse gives it."""
         b = self.browser
@@ -725,21 +747,7 @@ class Pictures(PageTest):
         b.key("m", code="KeyM", keycode=77, text="m")  # the measures
         self.click_command("step")
         self.next_frame()
-        frame = b.evaluate("(() => { const r = Ondes.page.view.find('Frame1').el.getBoundingClientRect();"
-                           " return [r.left, r.top]; })()")
-        scale = self.state()["scale"]
-        # The particles: the frame's small squares as the program paints them, left to right.
-        parts = b.evaluate("(() => { const page = Ondes.page, m = page.m, e = page.view.find('Frame1');"
-                           " const at = m._ondes_paint(page.view.id, e.c.i) >> 2, ops = m.HEAP32.subarray(at, at + m._ondes_length());"
-                           " const boxes = []; for (let i = 0; i < ops.length;) {"
-                           " if (ops[i] === Ondes.Op.fill) { if (ops[i + 3] === ops[i + 4] && ops[i + 3] > 8 && ops[i + 3] < 20)"
-                           " boxes.push(Array.from(ops.subarray(i + 1, i + 5))); i += 6; }"
-                           " else i += Ondes.Op.size[ops[i]]; } return boxes; })()")
-        free = []
-        for box in sorted(parts):
-            px, py = frame[0] + (box[0] + box[2] / 2) * scale, frame[1] + (box[1] + box[3] / 2) * scale
-            if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (px, py)):
-                free.append((px, py))
+        free = self.free_particles()
         self.assertGreater(len(free), 20, "too few particles free of the labels")
         for px, py in (free[5], free[15]):
             b.mouse_click(px, py)
@@ -1175,24 +1183,9 @@ class Input(PageTest):
         b.key("m", code="KeyM", keycode=77, text="m")  # the measures
         self.click_command("step")
         self.next_frame()
-        frame = b.evaluate("(() => { const r = Ondes.page.view.find('Frame1').el.getBoundingClientRect();"
-                           " return [r.left, r.top]; })()")
-        scale = self.state()["scale"]
-        # The particles: the frame's small squares, as the program paints them.
-        parts = b.evaluate("(() => { const page = Ondes.page, m = page.m, e = page.view.find('Frame1');"
-                           " const at = m._ondes_paint(page.view.id, e.c.i) >> 2, ops = m.HEAP32.subarray(at, at + m._ondes_length());"
-                           " const boxes = []; for (let i = 0; i < ops.length;) {"
-                           " if (ops[i] === Ondes.Op.fill) { if (ops[i + 3] === ops[i + 4] && ops[i + 3] > 8 && ops[i + 3] < 20)"
-                           " boxes.push(Array.from(ops.subarray(i + 1, i + 5))); i += 6; }"
-                           " else i += Ondes.Op.size[ops[i]]; } return boxes; })()")
-        self.assertGreater(len(parts), 10, "no particles")
-        for box in sorted(parts)[6:]:
-            x = frame[0] + (box[0] + box[2] / 2) * scale
-            y = frame[1] + (box[1] + box[3] / 2) * scale
-            if b.evaluate("document.elementFromPoint(%f, %f) === Ondes.page.view.find('Frame1').canvas" % (x, y)):
-                break
-        else:
-            self.fail("no particle free of the labels")
+        free = self.free_particles(skip=6)
+        self.assertTrue(free, "no particle free of the labels")
+        x, y = free[0]
         before = readout()
         self.assertNotIn("M\u00a0: particule", before)
         b.touch_emulation(True)
