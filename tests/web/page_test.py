@@ -119,6 +119,14 @@ class PageTest(unittest.TestCase):
                 free.append((x, y))
         return free
 
+    def long_press(self, x, y):
+        """A finger held at (x, y) longer than the page's long press takes, then lifted, and the
+        frame after it shown (touch emulation on)."""
+        self.browser.touch("touchStart", x, y)
+        time.sleep(0.9)
+        self.browser.touch("touchEnd", x, y)
+        self.next_frame()
+
     def click_caption(self, caption):
         """A click on the control that shows that caption, as a mouse gives it."""
         b = self.browser
@@ -1157,9 +1165,7 @@ class Input(PageTest):
             self.assertEqual(speed(), 14)  # 4, and a fifth of the way: 10 more of 50
             # A long press on the frame offers its picture.
             x, y = b.centre(control("Frame1"))
-            b.touch("touchStart", x, y)
-            time.sleep(0.8)
-            b.touch("touchEnd", x, y)
+            self.long_press(x, y)
             items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
             self.assertEqual(items[:2], ["Copier l'image", "Enregistrer l'image…"])
             b.key("Escape", keycode=27)
@@ -1190,10 +1196,7 @@ class Input(PageTest):
         self.assertNotIn("M\u00a0: particule", before)
         b.touch_emulation(True)
         try:
-            b.touch("touchStart", x, y)
-            time.sleep(0.9)
-            b.touch("touchEnd", x, y)
-            self.next_frame()
+            self.long_press(x, y)
             items = b.evaluate("[...document.querySelectorAll('.picture-menu button')].map((e) => e.textContent)")
             self.assertEqual(items[:2], ["Copier l'image", "Enregistrer l'image…"])
             self.assertEqual(readout(), before, "the long press reached the instruments")
@@ -1271,10 +1274,7 @@ class Input(PageTest):
             x, y = b.evaluate(places[0][1])
             b.touch_emulation(True)
             try:
-                b.touch("touchStart", x, y)
-                time.sleep(0.9)
-                b.touch("touchEnd", x, y)
-                self.next_frame()
+                self.long_press(x, y)
                 self.assertEqual(b.evaluate(menu_items), ["Laboratoire"])
                 b.key("Escape", keycode=27)
                 self.assertIsNone(b.evaluate("document.querySelector('.picture-menu')"))
