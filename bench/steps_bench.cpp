@@ -1,6 +1,8 @@
 // What one step and one displayed frame of each screen cost, on the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -139,10 +141,10 @@ void paintFrame(benchmark::State& state, std::string name, int ratio) {
 
 // One displayed frame on an X display, but for the hand-over: a step, then what it changed
 // painted into the frame's picture, as a frame that paints straight to the X server does.
-void paintChanges(benchmark::State& state, std::string name) {
+void paintChangesOf(benchmark::State& state, const std::function<ExperimentScreen&(Toolkit&)>& open) {
     HeadlessPresenter presenter;  // nothing else takes the changes
     Toolkit tk(programForms(), presenter);
-    auto& f = opened(tk, name);
+    auto& f = open(tk);
     qt::FormWindow window(f, tk);
     auto& frame = dynamic_cast<qt::FrameWidget&>(*window.widgetFor(f.frame1()));
     QImage picture(frame.size(), QImage::Format_RGB32);
@@ -160,6 +162,10 @@ void paintChanges(benchmark::State& state, std::string name) {
     }
     state.counters["parts"] = benchmark::Counter(static_cast<double>(parts), benchmark::Counter::kAvgIterations);
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+
+void paintChanges(benchmark::State& state, std::string name) {
+    paintChangesOf(state, [&](Toolkit& tk) -> ExperimentScreen& { return opened(tk, name); });
 }
 
 // The laboratory at its busiest: the fastest string (20 cm/s, a sub-step of 0,005 s) at the
@@ -203,20 +209,7 @@ void busiestStringStep(benchmark::State& state) {
 
 // A displayed frame of the busiest laboratory on an X display, but for the hand-over.
 void paintChangesBusiestLaboratory(benchmark::State& state) {
-    HeadlessPresenter presenter;
-    Toolkit tk(programForms(), presenter);
-    auto& f = busiestLaboratory(tk);
-    qt::FormWindow window(f, tk);
-    auto& frame = dynamic_cast<qt::FrameWidget&>(*window.widgetFor(f.frame1()));
-    QImage picture(frame.size(), QImage::Format_RGB32);
-    const QRect whole = frame.rect();
-    frame.takeChangedTiles();
-    frame.paintParts(picture, {&whole, 1});
-    double now = 0;
-    for (auto _ : state) {
-        tk.tick(now += 16.7);
-        frame.paintParts(picture, frame.takeChangedTiles());
-    }
+    paintChangesOf(state, [](Toolkit& tk) -> ExperimentScreen& { return busiestLaboratory(tk); });
 }
 
 }  // namespace
